@@ -1,0 +1,127 @@
+#include "app/GameApp.h"
+#include <algorithm>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace app {
+
+namespace {
+std::filesystem::path FindAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("BONKEROO_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/bonkeroo/assets"})
+            if (std::filesystem::exists(candidate / "build.json")) return candidate;
+    }
+    return BONKEROO_SOURCE_ASSETS;
+}
+
+int ListScenes(engine::Runtime& rt) {
+    const auto& list = rt.scenes().buildList();
+    for (size_t i = 0; i < list.size(); ++i) std::printf("%zu %s\n", i, list[i].name.c_str());
+    return list.empty() ? 1 : 0;
+}
+
+int CheckScenes(engine::Runtime& rt) {
+    int bad = 0;
+    for (auto& entry : rt.scenes().buildList()) {
+        std::vector<std::string> errors;
+        if (rt.scenes().CheckScene(entry.name, errors)) {
+            std::printf("ok   %s\n", entry.name.c_str());
+            continue;
+        }
+        ++bad;
+        std::printf("FAIL %s\n", entry.name.c_str());
+        for (auto& e : errors) std::printf("     %s\n", e.c_str());
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const Options& o, std::string& error) {
+    if (o.headless) return std::make_unique<engine::HeadlessPlatform>(o.fps);
+    error = "The window build is not available in this binary; run with --headless.";
+    return nullptr;
+}
+}  // namespace
+
+int RunGame(const Options& o) {
+    int console = engine::AddConsoleSink();
+    if (!o.logFile.empty()) engine::AddFileSink(o.logFile);
+
+    engine::RuntimeConfig config;
+    config.assetsDir = FindAssets(o);
+    config.dataDir = o.dataDir.empty() ? engine::DefaultDataDir("Bonkeroo") : std::filesystem::path(o.dataDir);
+    config.devMode = o.dev;
+    if (o.seed) config.seed = *o.seed;
+    engine::Runtime rt(config);
+
+    if (o.listScenes) {
+        engine::Log::RemoveSink(console);
+        return ListScenes(rt);
+    }
+    if (o.checkScenes) return CheckScenes(rt);
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!o.script.empty()) {
+        script = std::make_unique<ScriptRunner>(rt, o.fps);
+        std::string error;
+        if (!script->LoadFile(o.script, error)) {
+            std::fprintf(stderr, "bonkeroo: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::string error;
+    auto platform = MakePlatform(o, error);
+    if (!platform) {
+        std::fprintf(stderr, "bonkeroo: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (rt.scenes().buildList().empty()) return 2;
+    std::string first = o.scene.empty() ? rt.scenes().buildList().front().name : o.scene;
+    if (!rt.scenes().LoadSceneNow(first)) {
+        std::fprintf(stderr, "bonkeroo: cannot start in scene \"%s\" (see --list-scenes)\n", first.c_str());
+        return 2;
+    }
+
+    size_t nextShot = 0;
+    auto shots = o.screenshots;
+    std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+    int status = 0;
+    while (!rt.quitRequested()) {
+        if (script) {
+            auto s = script->BeforeFrame();
+            if (s == ScriptRunner::Status::Failed) {
+                std::fprintf(stderr, "bonkeroo: %s\n", script->failure().c_str());
+                status = 1;
+                break;
+            }
+            if (s != ScriptRunner::Status::Running) break;
+        }
+        if (!platform->BeginFrame(rt)) break;
+        rt.Step(platform->FrameTime());
+        platform->EndFrame(rt);
+        while (nextShot < shots.size() && rt.time.unscaledTime + 1e-9 >= shots[nextShot].seconds) {
+            if (!platform->Screenshot(shots[nextShot].file))
+                engine::Log::Warning("No screenshot in this mode: " + shots[nextShot].file);
+            ++nextShot;
+        }
+        if (script) script->AfterFrame();
+    }
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+    double seconds;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    int fps = 60;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string scene;
+    bool dev = false;
+    std::string script;
+    std::string logFile;
+    bool listScenes = false;
+    bool checkScenes = false;
+    bool fullscreen = false;
+    std::vector<Screenshot> screenshots;
+    bool help = false;
+};
+
+// Parses the command line. On a mistake returns nothing and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+}  // namespace app

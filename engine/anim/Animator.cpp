@@ -1,0 +1,139 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Animator);
+REGISTER_DATA_ASSET(AnimatorController);
+
+float AnimTrack::Evaluate(float t) const {
+    if (keys.empty()) return 0;
+    if (t <= keys.front().x) return keys.front().y;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].x) {
+            float span = keys[i].x - keys[i - 1].x;
+            float u = span > 0 ? (t - keys[i - 1].x) / span : 1;
+            return keys[i - 1].y + (keys[i].y - keys[i - 1].y) * u;
+        }
+    return keys.back().y;
+}
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("controller", controller);
+    v.Field("speed", speed);
+}
+
+void Animator::Validate(std::vector<std::string>& errors) const {
+    if (!controller) errors.push_back("an Animator needs a controller");
+}
+
+void Animator::Awake() {
+    if (!controller) return;
+    int maxLayer = 0;
+    for (auto& s : controller->states) maxLayer = std::max(maxLayer, s.layer);
+    layers_.assign(static_cast<size_t>(maxLayer + 1), {});
+    for (size_t i = 0; i < controller->states.size(); ++i) {
+        auto& l = layers_[static_cast<size_t>(controller->states[i].layer)];
+        if (l.state < 0) l.state = static_cast<int>(i);
+    }
+    for (int l = 0; l < static_cast<int>(layers_.size()); ++l) Apply(l);
+}
+
+bool Animator::HasState(const std::string& state) const {
+    if (!controller) return false;
+    return std::any_of(controller->states.begin(), controller->states.end(), [&](auto& s) { return s.name == state; });
+}
+
+bool Animator::Play(const std::string& state) {
+    if (!controller || layers_.empty()) {
+        Log::Warning("Animator on " + name() + " has no controller to play \"" + state + "\"");
+        return false;
+    }
+    for (size_t i = 0; i < controller->states.size(); ++i)
+        if (controller->states[i].name == state) {
+            auto& l = layers_[static_cast<size_t>(controller->states[i].layer)];
+            l.state = static_cast<int>(i);
+            l.time = 0;
+            Apply(controller->states[i].layer);
+            return true;
+        }
+    Log::Warning("Animator on " + name() + " has no state \"" + state + "\"");
+    return false;
+}
+
+const AnimState* Animator::StateOf(int layer) const {
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return nullptr;
+    int s = layers_[static_cast<size_t>(layer)].state;
+    return s < 0 ? nullptr : &controller->states[static_cast<size_t>(s)];
+}
+
+std::string Animator::currentState(int layer) const {
+    const AnimState* s = StateOf(layer);
+    return s ? s->name : "";
+}
+
+float Animator::currentStateLength(int layer) const {
+    const AnimState* s = StateOf(layer);
+    return s ? s->length : 0;
+}
+
+float Animator::currentStateTime(int layer) const {
+    return StateOf(layer) ? layers_[static_cast<size_t>(layer)].time : 0;
+}
+
+float Animator::normalizedTime(int layer) const {
+    float len = currentStateLength(layer);
+    return len > 0 ? currentStateTime(layer) / len : 0;
+}
+
+void Animator::LateUpdate() {
+    float dt = Rt().time.deltaTime * speed;
+    for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
+        const AnimState* s = StateOf(l);
+        if (!s) continue;
+        auto& ls = layers_[static_cast<size_t>(l)];
+        ls.time += dt;
+        if (s->loop && s->length > 0) ls.time = std::fmod(ls.time, s->length);
+        Apply(l);
+    }
+}
+
+namespace {
+int Axis(char c) { return c >= 'x' && c <= 'z' ? c - 'x' : -1; }
+}  // namespace
+
+void Animator::Apply(int layer) {
+    const AnimState* s = StateOf(layer);
+    if (!s) return;
+    float t = std::min(layers_[static_cast<size_t>(layer)].time, s->length);
+    Transform* tr = transform();
+    for (auto& track : s->tracks) {
+        float v = track.Evaluate(t);
+        const std::string& p = track.property;
+        if (p.size() == 10 && p.compare(0, 9, "position.") == 0 && Axis(p[9]) >= 0) {
+            glm::vec3 pos = tr->localPosition();
+            pos[Axis(p[9])] = v;
+            tr->setLocalPosition(pos);
+        } else if (p.size() == 7 && p.compare(0, 6, "euler.") == 0 && Axis(p[6]) >= 0) {
+            glm::vec3 e = tr->localEulerAngles();
+            e[Axis(p[6])] = v;
+            tr->setLocalEulerAngles(e);
+        } else if (p.size() == 7 && p.compare(0, 6, "scale.") == 0 && Axis(p[6]) >= 0) {
+            glm::vec3 sc = tr->localScale();
+            sc[Axis(p[6])] = v;
+            tr->setLocalScale(sc);
+        } else {
+            for (auto& c : gameObject()->components())
+                if (c->SetAnimatedFloat(p, v)) break;
+        }
+    }
+}
+
+}  // namespace engine

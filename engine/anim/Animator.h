@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Plays named states of its controller, one current state per layer, in game time × speed.
+class Animator : public Component {
+public:
+    AssetRef<AnimatorController> controller;
+    float speed = 1;
+
+    // Plays a state from its start on the layer that holds it. False when no layer has it.
+    bool Play(const std::string& state);
+    bool HasState(const std::string& state) const;
+    std::string currentState(int layer = 0) const;
+    float currentStateLength(int layer = 0) const;
+    float currentStateTime(int layer = 0) const;
+    float normalizedTime(int layer = 0) const;
+
+    void Fields(FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    struct LayerState {
+        int state = -1;
+        float time = 0;
+    };
+    const AnimState* StateOf(int layer) const;
+    void Apply(int layer);
+    std::vector<LayerState> layers_;
+};
+
+}  // namespace engine

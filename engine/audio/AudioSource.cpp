@@ -1,0 +1,96 @@
+#include "engine/audio/AudioSource.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(AudioSource);
+
+namespace {
+std::shared_ptr<const void> LoadClip(Assets& assets, const std::string& name, std::string& error) {
+    nlohmann::json recipe;
+    std::string file = "sounds/" + name + ".json";
+    if (!assets.ReadJson(file, recipe, error)) return nullptr;
+    if (!recipe.is_object() || !recipe.contains("length") || !recipe["length"].is_number() ||
+        recipe["length"].get<float>() <= 0) {
+        error = file + ": a sound recipe needs a positive \"length\" in seconds";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->length = recipe["length"].get<float>();
+    clip->wavFile = assets.dir() / "sounds" / "built" / (name + ".wav");
+    return clip;
+}
+const bool clipsRegistered = [] {
+    Assets::RegisterLoader("sounds", typeid(AudioClip), LoadClip);
+    return true;
+}();
+}  // namespace
+
+void AudioSource::Fields(FieldVisitor& v) {
+    (void)clipsRegistered;
+    v.Field("clip", clip);
+    v.Field("volume", volume);
+    v.Field("pitch", pitch);
+    v.Field("loop", loop);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("spatialBlend", spatialBlend);
+    v.Field("minDistance", minDistance);
+    v.Field("maxDistance", maxDistance);
+    v.Field("outputAudioMixerGroup", outputAudioMixerGroup);
+}
+
+void AudioSource::Awake() {
+    Rt().audio().Register(this);
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+    Stop();
+    Rt().audio().Unregister(this);
+}
+
+void AudioSource::Play() {
+    if (!clip || !isActiveAndEnabled()) return;
+    if (state_ != State::Stopped) Rt().audio().backend().Stop(*this);
+    time_ = 0;
+    state_ = State::Playing;
+    Rt().audio().backend().Play(*this);
+}
+
+void AudioSource::Stop() {
+    if (state_ == State::Stopped) return;
+    state_ = State::Stopped;
+    time_ = 0;
+    Rt().audio().backend().Stop(*this);
+}
+
+void AudioSource::Pause() {
+    if (state_ != State::Playing) return;
+    state_ = State::Paused;
+    Rt().audio().backend().Pause(*this);
+}
+
+void AudioSource::UnPause() {
+    if (state_ != State::Paused) return;
+    state_ = State::Playing;
+    Rt().audio().backend().Resume(*this);
+}
+
+void AudioSource::Advance(float realSeconds) {
+    if (state_ != State::Playing || !clip) return;
+    time_ += realSeconds * pitch;
+    if (time_ < clip->length) return;
+    if (loop) time_ = clip->length > 0 ? std::fmod(time_, clip->length) : 0;
+    else Stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+// A sound source on a scene object. Playback position advances in real time scaled by pitch;
+// a clip that is not looping stops at its end.
+class AudioSource : public Component {
+public:
+    enum class State { Stopped, Playing, Paused };
+
+    AssetRef<AudioClip> clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    float spatialBlend = 0;  // 0: flat, 1: positional
+    float minDistance = 1;
+    float maxDistance = 25;
+    std::string outputAudioMixerGroup;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool isPlaying() const { return state_ == State::Playing; }
+    State state() const { return state_; }
+    float time() const { return time_; }
+    int backendVoice = -1;  // owned by the audio backend
+
+    void Fields(FieldVisitor& v) override;
+    void Advance(float realSeconds);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    State state_ = State::Stopped;
+    float time_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class FieldVisitor;
+
+// Named operations a component offers to data (a button's click binding).
+class ActionList {
+public:
+    void Add(std::string_view name, std::function<void()> fn) { items_.emplace_back(std::string(name), std::move(fn)); }
+    std::function<void()> Find(std::string_view name) const {
+        for (auto& [n, f] : items_)
+            if (n == name) return f;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::function<void()>>> items_;
+};
+
+// Base of every behaviour attached to a scene object. The runtime calls the lifecycle hooks
+// in the order written in docs/frame-order.md.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Timed sequences owned by this component. Refused (with a warning) on an inactive object.
+    bool StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    // The class name it was registered under (or the C++ type name when unregistered).
+    std::string TypeName() const;
+
+    // Designer-set fields, visited for loading and checking scene files.
+    virtual void Fields(FieldVisitor&) {}
+
+    // Operations a scene file may bind to (button clicks).
+    virtual void Actions(ActionList&) {}
+    // Checks after the designer's fields are set; problems make the scene file refused.
+    virtual void Validate(std::vector<std::string>& /*errors*/) const {}
+
+    // Animation tracks write named values onto components of the animated object.
+    virtual bool SetAnimatedFloat(std::string_view /*property*/, float /*value*/) { return false; }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class TriggerDispatch;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyMarked_ = false;
+    bool updates_ = true;  // registered with the runtime's update list
+};
+
+}  // namespace engine
+
+// Template members are defined after GameObject.
+#include "engine/core/GameObject.h"

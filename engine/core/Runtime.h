@@ -1,0 +1,158 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneManager;
+class Assets;
+class KeyValueStore;
+class Input;
+class InputActions;
+class EventSystem;
+class AudioSystem;
+class IAdKit;
+struct RenderSettings;
+struct TemplateAsset;
+
+struct RuntimeConfig {
+    std::filesystem::path assetsDir;   // holds build.json, scenes/, templates/, ...
+    std::filesystem::path dataDir;     // where the key/value store lives
+    uint64_t seed = 5489u;
+    bool devMode = false;              // development keys (the authoring-editor behaviour)
+};
+
+// The runtime: owns scene objects, runs the frame, and holds the services game code reaches.
+class Runtime {
+    RuntimeConfig config_;  // first: the members below are built from it
+
+public:
+    static constexpr int kPersistentScene = -1;
+
+    explicit Runtime(RuntimeConfig config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    // One frame of `realDeltaTime` seconds of real (unscaled) time.
+    void Step(double realDeltaTime);
+
+    GameObject* CreateObject(std::string name);
+    GameObject* Instantiate(const TemplateAsset& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Takes effect at the end of the frame, or after `delay` seconds of game time.
+    void Destroy(Object* target, float delay = 0);
+    void DontDestroyOnLoad(GameObject* go);
+
+    GameObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : objects_) {
+            if (!go || !go->alive() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : objects_) {
+            if (!go || !go->alive() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    std::vector<GameObject*> Objects() const;
+    size_t ObjectCount() const;
+
+    void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    void RemoveSubsystem(Subsystem* s);
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool devMode() const { return config_.devMode; }
+    const RuntimeConfig& config() const { return config_; }
+
+    Time time;
+    Random random;
+    SequenceRunner sequences;
+
+    SceneManager& scenes() { return *scenes_; }
+    Assets& assets() { return *assets_; }
+    KeyValueStore& store() { return *store_; }
+    Input& input() { return *input_; }
+    InputActions& actions() { return *actions_; }
+    EventSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    RenderSettings& renderSettings() { return *renderSettings_; }
+    IAdKit& adKit() { return *adKit_; }
+    void SetAdKit(std::shared_ptr<IAdKit> kit);
+
+    // Used by GameObject, Component and the scene loader.
+    bool IsLive(const GameObject* go) const { return go->sceneId_ != kStaging && go->alive(); }
+    void Adopt(std::vector<std::unique_ptr<GameObject>> objects, int sceneId);
+    void AdoptComponent(Component* c);
+    void Activate(GameObject* go);
+    void Deactivate(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void UnloadScene(int sceneId);
+    void DestroyImmediate(Object* target);
+
+    static constexpr int kStaging = -2;
+
+private:
+    void RunFixedSteps();
+    void RunStarts();
+    void ProcessDestroys();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation (scene) order; null once destroyed
+    std::vector<Component*> components_;                // update order; null once destroyed
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Object>> destroyQueue_;
+    struct Delayed {
+        Handle<Object> target;
+        double at;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<Subsystem*> subsystems_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool compactPending_ = false;
+
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<InputActions> actions_;
+    std::unique_ptr<EventSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderSettings> renderSettings_;
+    std::shared_ptr<IAdKit> adKit_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+// Short forms for game code.
+inline Runtime& Rt() { return Runtime::Current(); }
+inline const Time& GameTime() { return Runtime::Current().time; }
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/render/Camera.h"
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Camera);
+
+void Camera::Fields(FieldVisitor& v) {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClipPlane", nearClipPlane);
+    v.Field("farClipPlane", farClipPlane);
+    v.Field("depth", depth);
+}
+
+}  // namespace engine

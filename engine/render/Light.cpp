@@ -1,0 +1,18 @@
+#include "engine/render/Light.h"
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Light);
+
+void Light::Fields(FieldVisitor& v) {
+    v.Field("type", type);
+    v.Field("color", color);
+    v.Field("intensity", intensity);
+    v.Field("range", range);
+    v.Field("spotAngle", spotAngle);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/scene/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+namespace {
+struct LoaderEntry {
+    std::type_index type;
+    Assets::Loader loader;
+};
+std::map<std::string, LoaderEntry>& Loaders() {
+    static std::map<std::string, LoaderEntry> loaders;
+    return loaders;
+}
+
+std::shared_ptr<const void> LoadTemplate(Assets& assets, const std::string& name, std::string& error) {
+    auto json = std::make_shared<nlohmann::json>();
+    if (!assets.ReadJson("templates/" + name + ".json", *json, error)) return nullptr;
+    if (!json->is_object()) {
+        error = "templates/" + name + ".json: a template is one object";
+        return nullptr;
+    }
+    auto t = std::make_shared<TemplateAsset>();
+    t->name = name;
+    t->object = std::move(json);
+    return t;
+}
+
+const bool templatesRegistered = [] {
+    Assets::RegisterLoader("templates", typeid(TemplateAsset), LoadTemplate);
+    return true;
+}();
+}  // namespace
+
+Assets::Assets(std::filesystem::path dir) : dir_(std::move(dir)) { (void)templatesRegistered; }
+
+void Assets::RegisterLoader(const std::string& kind, std::type_index type, Loader loader) {
+    Loaders().insert_or_assign(kind, LoaderEntry{type, std::move(loader)});
+}
+
+bool Assets::IsSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ')) return false;
+    return name.find("..") == std::string::npos;
+}
+
+std::filesystem::path Assets::PathOf(const std::string& kind, const std::string& name, const char* ext) const {
+    return dir_ / kind / (name + ext);
+}
+
+bool Assets::ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const {
+    std::ifstream in(dir_ / relativePath, std::ios::binary);
+    if (!in) {
+        error = relativePath + ": cannot open file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = relativePath + ": malformed JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const void> Assets::Load(const std::string& kind, const std::string& name, std::string& error,
+                                         std::type_index type) {
+    if (!IsSafeName(name)) {
+        error = "asset name \"" + name + "\" is not a plain name";
+        return nullptr;
+    }
+    auto key = std::make_pair(kind, name);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto lit = Loaders().find(kind);
+    if (lit == Loaders().end()) {
+        error = "no loader for assets of kind \"" + kind + "\"";
+        return nullptr;
+    }
+    if (lit->second.type != type) {
+        error = "asset kind \"" + kind + "\" holds another type";
+        return nullptr;
+    }
+    auto asset = lit->second.loader(*this, name, error);
+    if (asset) cache_[key] = asset;
+    return asset;
+}
+
+bool LoadAssetInto(const std::string& kind, const std::string& name, std::shared_ptr<const void>& out,
+                   std::string& error, const std::type_info& type) {
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt) {
+        error = "no runtime to load assets";
+        return false;
+    }
+    out = rt->assets().Load(kind, name, error, type);
+    return out != nullptr;
+}
+
+}  // namespace engine

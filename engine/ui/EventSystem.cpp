@@ -1,0 +1,76 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+void Notify(GameObject* go, bool enter) {
+    if (!go) return;
+    auto handlers = go->GetComponents<IPointerHandler>();
+    for (IPointerHandler* h : handlers) {
+        auto* c = dynamic_cast<Component*>(h);
+        if (c && !c->isActiveAndEnabled()) continue;
+        if (enter) h->OnPointerEnter();
+        else h->OnPointerExit();
+    }
+}
+}  // namespace
+
+void EventSystem::Hover(GameObject* target) {
+    std::vector<Handle<GameObject>> chain;
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    auto contains = [](const std::vector<Handle<GameObject>>& list, GameObject* g) {
+        return std::any_of(list.begin(), list.end(), [g](auto& h) { return h.get() == g; });
+    };
+    auto old = chain_;
+    for (auto& h : old)
+        if (GameObject* g = h.get(); g && !contains(chain, g)) Notify(g, false);
+    for (auto& h : chain)
+        if (GameObject* g = h.get(); g && !contains(old, g)) Notify(g, true);
+    chain_ = std::move(chain);
+    hovered_ = target;
+}
+
+bool EventSystem::Click(GameObject* target) {
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) {
+        GameObject* g = t->gameObject();
+        if (!g->activeInHierarchy()) return false;
+        bool handled = false;
+        for (IPointerHandler* h : g->GetComponents<IPointerHandler>()) {
+            auto* c = dynamic_cast<Component*>(h);
+            if (c && !c->isActiveAndEnabled()) continue;
+            handled = h->OnPointerClick() || handled;
+        }
+        if (handled) return true;
+    }
+    return false;
+}
+
+GameObject* EventSystem::HitTest(glm::vec2 point, glm::vec2 canvasSize) const {
+    // Later objects draw on top, and so are hit first; canvases by sort order.
+    GameObject* best = nullptr;
+    int bestOrder = -1000000;
+    for (GameObject* go : Runtime::Current().Objects()) {
+        if (!go->activeInHierarchy()) continue;
+        bool target = go->GetComponent<Button>() != nullptr;
+        if (auto* img = go->GetComponent<Image>(); img && img->raycastTarget && img->color.a > 0.01f && img->isActiveAndEnabled())
+            target = true;
+        if (!target || !ComputeRect(go, canvasSize).Contains(point)) continue;
+        const Canvas* canvas = go->GetComponentInParent<Canvas>();
+        int order = canvas ? canvas->sortOrder : 0;
+        if (order >= bestOrder) {
+            best = go;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "game/core/SaveManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+
+using engine::Log;
+using engine::Rt;
+
+void SaveManager::SaveLevel(const std::string& sceneName) {
+    Rt().store().SetString(levelKey, sceneName);
+    Rt().store().Flush();
+    Log::Info("Saving scene: " + sceneName);
+}
+
+std::optional<std::string> SaveManager::LoadLevel() {
+    std::string name = Rt().store().GetString(levelKey, "");
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
+void SaveManager::DeleteLevelData() { SaveLevel(""); }
+
+void SaveManager::SaveSensitivity(float sensitivity) {
+    Rt().store().SetFloat(sensitivityKey, sensitivity);
+    Rt().store().Flush();
+    OnSensitivityChangeEvent.Raise();
+}
+
+float SaveManager::LoadSensitivity() { return Rt().store().GetFloat(sensitivityKey, 3.5f); }
+
+void SaveManager::SaveVolume(float value) {
+    Rt().store().SetFloat(volumeKey, value);
+    Rt().store().Flush();
+    OnVolumeChangeEvent.Raise();
+}
+
+float SaveManager::LoadVolume() { return Rt().store().GetFloat(volumeKey, 0.5f); }
