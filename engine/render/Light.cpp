@@ -8,7 +8,7 @@ namespace engine {
 REGISTER_COMPONENT(Light);
 
 void Light::Fields(FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("lightType", type);  // "type" names the component in scene files
     v.Field("color", color);
     v.Field("intensity", intensity);
     v.Field("range", range);

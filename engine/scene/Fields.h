@@ -51,6 +51,7 @@ struct AssetRef {
     std::shared_ptr<const T> asset;
     const T* get() const { return asset.get(); }
     const T* operator->() const { return asset.get(); }
+    const T& operator*() const { return *asset; }
     explicit operator bool() const { return asset != nullptr; }
 };
 

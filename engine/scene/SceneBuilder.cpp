@@ -56,20 +56,22 @@ bool SceneBuilder::ExpandTemplate(const std::string& name, const json& overrides
         errors_.push_back(file_ + ": object \"" + path + "\": template \"" + name + "\": " + error);
         return false;
     }
-    keepAlive_.push_back(tmpl->object);
-    json merged = *tmpl->object;
+    // Components keep pointers into their JSON until fields are applied.
+    auto merged = std::make_shared<json>(*tmpl->object);
     for (auto& [key, v] : overrides.items())
-        if (key != "template") merged[key] = v;
+        if (key != "template") (*merged)[key] = v;
+    keepAlive_.push_back(merged);
     // Paths inside a template are relative to its own root.
     std::string innerFile = file_;
     file_ = "templates/" + name + ".json";
-    out = BuildObject(merged, parent, reinterpret_cast<GameObject*>(-1), path, depth + 1);
+    std::string rootPath = path.empty() ? merged->value("name", name) : path;
+    out = BuildObject(*merged, parent, nullptr, rootPath, depth + 1, true);
     file_ = innerFile;
     return out != nullptr;
 }
 
 GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, GameObject* contextRoot,
-                                      const std::string& path, int depth) {
+                                      const std::string& path, int depth, bool templateRoot) {
     if (depth > kMaxDepth) {
         errors_.push_back(file_ + ": object \"" + path + "\": nested too deep (a template including itself?)");
         return nullptr;
@@ -93,8 +95,8 @@ GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, Gam
     auto owned = std::make_unique<GameObject>(entry.value("name", std::string("GameObject")));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
-    // The template marker means "this object is the root paths are relative to".
-    if (contextRoot == reinterpret_cast<GameObject*>(-1)) contextRoot = go;
+    // Paths inside a template are relative to the template's root object.
+    if (templateRoot) contextRoot = go;
     if (parent) go->transform()->SetParent(parent->transform(), false);
 
     std::string where = file_ + ": object \"" + path + "\"";

@@ -35,7 +35,7 @@ private:
         std::string where;
     };
     GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, GameObject* contextRoot,
-                            const std::string& path, int depth);
+                            const std::string& path, int depth, bool templateRoot = false);
     bool ExpandTemplate(const std::string& name, const nlohmann::json& overrides, GameObject* parent,
                         const std::string& path, int depth, GameObject*& out);
     void ApplyTransform(const nlohmann::json& entry, GameObject* go, const std::string& where);

@@ -1,0 +1,46 @@
+#include "game/core/AudioController.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Registry.h"
+#include "game/core/SaveManager.h"
+
+REGISTER_COMPONENT(AudioController);
+
+using engine::Log;
+using engine::Rt;
+
+void AudioController::Awake() {
+    if (instance) {
+        Rt().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    Rt().DontDestroyOnLoad(gameObject());
+    // The saved volume is the master volume of the whole game.
+    ApplyVolume();
+    // Bound to this component's lifetime.
+    SaveManager::OnVolumeChangeEvent.Subscribe(this, &AudioController::ApplyVolume);
+}
+
+void AudioController::ApplyVolume() { Rt().audio().SetMasterVolume(SaveManager::LoadVolume()); }
+
+void AudioController::PlaySound(engine::AudioSource* originalSource) {
+    if (!originalSource || !originalSource->clip) {
+        Log::Warning("PlaySound called without a sound to play");
+        return;
+    }
+    const engine::AudioClip& clip = *originalSource->clip;
+    engine::GameObject* temp = Rt().CreateObject("TempAudio_" + clip.name);
+    temp->transform()->setPosition(originalSource->transform()->position());
+    auto* source = temp->AddComponent<engine::AudioSource>();
+    source->clip = originalSource->clip;
+    source->volume = originalSource->volume;
+    source->pitch = originalSource->pitch;
+    source->spatialBlend = originalSource->spatialBlend;
+    source->outputAudioMixerGroup = originalSource->outputAudioMixerGroup;
+    source->Play();
+    Rt().Destroy(temp, clip.length);
+    Log::Info("Playing sound from temporary object before destroying " + originalSource->gameObject()->name());
+}
