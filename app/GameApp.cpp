@@ -28,6 +28,15 @@ std::filesystem::path FindAssets(const Options& o) {
     return BONKEROO_SOURCE_ASSETS;
 }
 
+// The clips the sound tool built: beside the executable when installed, else the build tree.
+std::filesystem::path FindSounds() {
+    if (const char* env = std::getenv("BONKEROO_SOUNDS"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "sounds")) return exe.parent_path() / "sounds";
+    return BONKEROO_BUILT_SOUNDS;
+}
+
 int ListScenes(engine::Runtime& rt) {
     const auto& list = rt.scenes().buildList();
     for (size_t i = 0; i < list.size(); ++i) std::printf("%zu %s\n", i, list[i].name.c_str());
@@ -63,6 +72,7 @@ int RunGame(const Options& o) {
     engine::RuntimeConfig config;
     config.assetsDir = FindAssets(o);
     config.dataDir = o.dataDir.empty() ? engine::DefaultDataDir("Bonkeroo") : std::filesystem::path(o.dataDir);
+    config.soundsDir = FindSounds();
     config.devMode = o.dev;
     if (o.seed) config.seed = *o.seed;
     engine::Runtime rt(config);

@@ -24,7 +24,9 @@ std::shared_ptr<const void> LoadClip(Assets& assets, const std::string& name, st
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->length = recipe["length"].get<float>();
-    clip->wavFile = assets.dir() / "sounds" / "built" / (name + ".wav");
+    const Runtime* rt = Runtime::CurrentOrNull();
+    auto dir = rt && !rt->config().soundsDir.empty() ? rt->config().soundsDir : assets.dir() / "sounds";
+    clip->wavFile = dir / (name + ".wav");
     return clip;
 }
 const bool clipsRegistered = [] {

@@ -30,6 +30,7 @@ struct TemplateAsset;
 struct RuntimeConfig {
     std::filesystem::path assetsDir;   // holds build.json, scenes/, templates/, ...
     std::filesystem::path dataDir;     // where the key/value store lives
+    std::filesystem::path soundsDir;   // the built clips (<name>.wav); empty: beside the recipes
     uint64_t seed = 5489u;
     bool devMode = false;              // development keys (the authoring-editor behaviour)
 };

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Assets.h"
+#include "tests/engine/TestRuntime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kRecipes = fs::path(BONKEROO_TEST_DIR) / "../assets/sounds";
+const fs::path kBuilt = BONKEROO_BUILT_SOUNDS;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+std::vector<fs::path> Recipes() {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(kRecipes))
+        if (e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int RunSoundgen(const fs::path& recipe, const fs::path& out, const fs::path& errFile) {
+    std::string cmd = std::string("\"") + BONKEROO_SOUNDGEN + "\" \"" + recipe.string() + "\" \"" + out.string() +
+                      "\" 2>\"" + errFile.string() + "\"";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+// The story waits on clip lengths, read from the recipes; the built files must agree.
+TEST(SoundClips, EveryBuiltClipIsAsLongAsItsRecipe) {
+    auto recipes = Recipes();
+    ASSERT_GE(recipes.size(), 26u);
+    for (auto& recipe : recipes) {
+        SCOPED_TRACE(recipe.stem().string());
+        auto j = nlohmann::json::parse(ReadBytes(recipe));
+        double length = j.at("length").get<double>();
+        std::string wav = ReadBytes(kBuilt / (recipe.stem().string() + ".wav"));
+        ASSERT_GE(wav.size(), 44u);
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+        uint32_t rate = Le32(wav, 24), bytesPerSecond = Le32(wav, 28), data = Le32(wav, 40);
+        EXPECT_EQ(data + 44, wav.size());
+        EXPECT_NEAR(static_cast<double>(data) / bytesPerSecond, length, 1.0 / rate);
+        EXPECT_LE(length, 8.0) << "clips are a few seconds at most";
+    }
+}
+
+TEST(SoundClips, BuildingAgainGivesTheSameBytes) {
+    fs::path dir = TestRuntime::MakeTempDir();
+    for (auto& recipe : Recipes()) {
+        SCOPED_TRACE(recipe.stem().string());
+        fs::path again = dir / (recipe.stem().string() + ".wav");
+        ASSERT_EQ(RunSoundgen(recipe, again, dir / "err.txt"), 0) << ReadBytes(dir / "err.txt");
+        EXPECT_TRUE(ReadBytes(again) == ReadBytes(kBuilt / again.filename())) << "differs from the build's clip";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SoundClips, FaultyRecipesAreRefusedWithTheReason) {
+    struct Case {
+        const char* recipe;
+        const char* reason;
+    } cases[] = {
+        {"not json", "not a JSON object"},
+        {R"({"layers": [{"wave": "sine", "freq": 440}]})", "positive \"length\""},
+        {R"({"length": -1, "layers": [{"wave": "sine", "freq": 440}]})", "\"length\" must be from"},
+        {R"({"length": 1, "layers": []})", "\"layers\" must be a list"},
+        {R"({"length": 1, "layers": [{"wave": "kazoo", "freq": 440}]})", "unknown wave \"kazoo\""},
+        {R"({"length": 1, "layers": [{"wave": "sine"}]})", "needs \"freq\" or \"notes\""},
+        {R"({"length": 1, "layers": [{"wave": "sine", "notes": "A4 H9"}]})", "unknown note \"H9\""},
+        {R"({"length": 1, "layers": [{"wave": "sine", "freq": [[1, 440], [0, 220]]}]})", "in time order"},
+        {R"({"length": 1, "layers": [{"wave": "noise", "filter": {"type": "comb", "freq": 1}}]})", "lowpass, highpass"},
+        {R"({"length": 1, "volume": 2, "layers": [{"wave": "noise"}]})", "unknown key \"volume\""},
+    };
+    fs::path dir = TestRuntime::MakeTempDir();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        std::ofstream(dir / "bad.json") << c.recipe;
+        EXPECT_EQ(RunSoundgen(dir / "bad.json", dir / "bad.wav", dir / "err.txt"), 1);
+        std::string err = ReadBytes(dir / "err.txt");
+        EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SoundClips, TheRuntimeFindsBuiltClipsInItsSoundsFolder) {
+    engine::RuntimeConfig c;
+    c.assetsDir = TestRuntime::GameAssets();
+    c.dataDir = TestRuntime::MakeTempDir();
+    c.soundsDir = kBuilt;
+    engine::Runtime rt(c);
+    std::string error;
+    auto clip = rt.assets().Get<engine::AudioClip>("horn", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(fs::exists(clip->wavFile)) << clip->wavFile;
+    EXPECT_FLOAT_EQ(clip->length, 1.0f);
+    fs::remove_all(c.dataDir);
+}

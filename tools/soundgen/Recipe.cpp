@@ -1,0 +1,181 @@
+#include "Recipe.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace soundgen {
+
+using nlohmann::json;
+
+double Curve::At(double t) const {
+    if (points.empty()) return 0;
+    if (t <= points.front().first) return points.front().second;
+    for (size_t i = 1; i < points.size(); ++i) {
+        auto [t1, v1] = points[i];
+        if (t <= t1) {
+            auto [t0, v0] = points[i - 1];
+            double f = t1 > t0 ? (t - t0) / (t1 - t0) : 1;
+            return v0 + (v1 - v0) * f;
+        }
+    }
+    return points.back().second;
+}
+
+double NoteFrequency(const std::string& name) {
+    static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0;
+    int semitone = kSemitone[name[0] - 'A'];
+    size_t i = 1;
+    if (name[i] == '#') semitone++, i++;
+    else if (name[i] == 'b') semitone--, i++;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return 0;
+    int midi = 12 * (name[i] - '0' + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+namespace {
+struct Reader {
+    std::string where;
+    std::string& error;
+
+    bool Fail(const std::string& why) {
+        if (error.empty()) error = where + ": " + why;
+        return false;
+    }
+    bool Keys(const json& j, const std::set<std::string>& allowed) {
+        for (auto& [k, v] : j.items())
+            if (!allowed.count(k)) return Fail("unknown key \"" + k + "\"");
+        return true;
+    }
+    bool Number(const json& j, const char* key, double& out, double min, double max) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number()) return Fail(std::string("\"") + key + "\" must be a number");
+        double v = j[key].get<double>();
+        if (!(v >= min && v <= max))
+            return Fail(std::string("\"") + key + "\" must be from " + std::to_string(min) + " to " + std::to_string(max));
+        out = v;
+        return true;
+    }
+    // A number, or a list of [seconds, value] points in time order.
+    bool CurveOf(const json& j, const char* key, Curve& out) {
+        if (!j.contains(key)) return true;
+        const json& c = j[key];
+        if (c.is_number()) {
+            out.points = {{0, c.get<double>()}};
+            return true;
+        }
+        if (!c.is_array() || c.empty()) return Fail(std::string("\"") + key + "\" must be a number or [[seconds, value], ...]");
+        out.points.clear();
+        for (auto& p : c) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return Fail(std::string("\"") + key + "\" points are [seconds, value]");
+            double t = p[0].get<double>();
+            if (!out.points.empty() && t < out.points.back().first)
+                return Fail(std::string("\"") + key + "\" points must be in time order");
+            out.points.emplace_back(t, p[1].get<double>());
+        }
+        return true;
+    }
+};
+
+bool ReadFilter(Reader& r, const json& j, Filter& f) {
+    if (!j.is_object()) return r.Fail("\"filter\" must be an object");
+    if (!r.Keys(j, {"type", "freq", "q"})) return false;
+    std::string type = j.value("type", "");
+    if (type == "lowpass") f.type = Filter::Type::Lowpass;
+    else if (type == "highpass") f.type = Filter::Type::Highpass;
+    else if (type == "bandpass") f.type = Filter::Type::Bandpass;
+    else return r.Fail("filter \"type\" is lowpass, highpass or bandpass");
+    if (!j.contains("freq")) return r.Fail("a filter needs \"freq\"");
+    return r.CurveOf(j, "freq", f.freq) && r.Number(j, "q", f.q, 0.1, 30);
+}
+
+bool ReadLayer(Reader& r, const json& j, Layer& l) {
+    if (!j.is_object()) return r.Fail("a layer is an object");
+    if (!r.Keys(j, {"wave", "freq", "start", "duration", "attack", "decay", "release", "gain", "vibrato", "tremolo",
+                    "filter", "count", "period", "pitchStep", "gainStep", "pitchJitter", "timeJitter", "notes",
+                    "step", "legato", "comment"}))
+        return false;
+    static const std::pair<const char*, Layer::Wave> kWaves[] = {{"sine", Layer::Wave::Sine},
+                                                                 {"square", Layer::Wave::Square},
+                                                                 {"saw", Layer::Wave::Saw},
+                                                                 {"triangle", Layer::Wave::Triangle},
+                                                                 {"noise", Layer::Wave::Noise}};
+    std::string wave = j.value("wave", "sine");
+    bool known = false;
+    for (auto& [n, w] : kWaves)
+        if (wave == n) l.wave = w, known = true;
+    if (!known) return r.Fail("unknown wave \"" + wave + "\"");
+    if (!r.CurveOf(j, "freq", l.freq)) return false;
+    double count = 1;
+    bool ok = r.Number(j, "start", l.start, 0, 60) && r.Number(j, "duration", l.duration, 0, 60) &&
+              r.Number(j, "attack", l.attack, 0, 60) && r.Number(j, "decay", l.decay, 0, 60) &&
+              r.Number(j, "release", l.release, 0, 60) && r.Number(j, "gain", l.gain, 0, 10) &&
+              r.Number(j, "count", count, 1, 10000) && r.Number(j, "period", l.period, 0, 60) &&
+              r.Number(j, "pitchStep", l.pitchStep, 0.01, 100) && r.Number(j, "gainStep", l.gainStep, 0, 100) &&
+              r.Number(j, "pitchJitter", l.pitchJitter, 0, 1) && r.Number(j, "timeJitter", l.timeJitter, 0, 10) &&
+              r.Number(j, "step", l.step, 0.01, 10) && r.Number(j, "legato", l.legato, 0.01, 4);
+    if (!ok) return false;
+    l.count = static_cast<int>(count);
+    for (auto [key, rate, depth] : {std::tuple{"vibrato", &l.vibratoRate, &l.vibratoDepth},
+                                    std::tuple{"tremolo", &l.tremoloRate, &l.tremoloDepth}}) {
+        if (!j.contains(key)) continue;
+        const json& m = j[key];
+        if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
+            return r.Fail(std::string("\"") + key + "\" is [rate Hz, depth]");
+        *rate = m[0].get<double>();
+        *depth = m[1].get<double>();
+    }
+    if (j.contains("filter") && !ReadFilter(r, j["filter"], l.filter)) return false;
+    if (j.contains("notes")) {
+        if (!j["notes"].is_string()) return r.Fail("\"notes\" is a string of note names");
+        std::string text = j["notes"].get<std::string>(), word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != ' ') {
+                word += text[i];
+                continue;
+            }
+            if (word.empty()) continue;
+            if (word != "." && NoteFrequency(word) == 0) return r.Fail("unknown note \"" + word + "\"");
+            l.notes.push_back(word);
+            word.clear();
+        }
+    } else if (l.freq.empty() && l.wave != Layer::Wave::Noise) {
+        return r.Fail("a tone layer needs \"freq\" or \"notes\"");
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadRecipe(const std::string& path, Recipe& out, std::string& error) {
+    error.clear();
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    json j = json::parse(in, nullptr, false);
+    Reader r{path, error};
+    if (j.is_discarded() || !j.is_object()) return r.Fail("not a JSON object");
+    if (!r.Keys(j, {"length", "seed", "peak", "layers", "comment"})) return false;
+    if (!j.contains("length")) return r.Fail("a sound recipe needs a positive \"length\" in seconds");
+    double seed = 1;
+    if (!r.Number(j, "length", out.length, 0.001, 60) || !r.Number(j, "seed", seed, 0, 1e9) ||
+        !r.Number(j, "peak", out.peak, 0.01, 1))
+        return false;
+    out.seed = static_cast<uint64_t>(seed);
+    if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())
+        return r.Fail("\"layers\" must be a list of at least one layer");
+    for (size_t i = 0; i < j["layers"].size(); ++i) {
+        Reader lr{path + ": layer " + std::to_string(i + 1), error};
+        Layer layer;
+        if (!ReadLayer(lr, j["layers"][i], layer)) return false;
+        out.layers.push_back(std::move(layer));
+    }
+    return true;
+}
+
+}  // namespace soundgen
