@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/platform/AdKit.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Assets.h"
@@ -41,6 +42,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
     adKit_ = std::make_shared<LoggingAdKit>();
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSubsystem(audio_.get());
+    navigation_ = std::make_unique<Navigation>(*this);
+    AddSubsystem(navigation_.get());
 }
 
 Runtime::~Runtime() {

@@ -23,6 +23,7 @@ class Input;
 class InputActions;
 class EventSystem;
 class AudioSystem;
+class Navigation;
 class IAdKit;
 struct RenderSettings;
 struct TemplateAsset;
@@ -102,6 +103,7 @@ public:
     InputActions& actions() { return *actions_; }
     EventSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
+    Navigation& navigation() { return *navigation_; }
     RenderSettings& renderSettings() { return *renderSettings_; }
     IAdKit& adKit() { return *adKit_; }
     void SetAdKit(std::shared_ptr<IAdKit> kit);
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<RenderSettings> renderSettings_;
     std::shared_ptr<IAdKit> adKit_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Navigation> navigation_;  // after scenes_: it listens to scene loads
 };
 
 // Short forms for game code.

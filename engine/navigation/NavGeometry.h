@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Transform;
+
+// A box in world space by its eight corners. Corner i sits on the +x side when bit 0 is set,
+// +y for bit 1 and +z for bit 2, in the box's own axes.
+struct NavBox {
+    std::array<glm::vec3, 8> corners;
+};
+
+// A box of `size` around `center`, both in the transform's local space, taken to world space
+// with the transform's whole chain (position, rotation, scale).
+NavBox WorldBox(const Transform& transform, const glm::vec3& center, const glm::vec3& size);
+// An axis-aligned box in world space.
+NavBox AxisBox(const glm::vec3& center, const glm::vec3& size);
+
+// What the mesh is cut from: boxes whose tops are walked on, and boxes that carve them.
+struct NavGeometry {
+    std::vector<NavBox> walkable;
+    std::vector<NavBox> obstacles;
+};
+
+// The agent the mesh is made for, and the voxel grid it is built on (world units, degrees).
+struct NavBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float maxClimb = 0.4f;
+    float maxSlope = 45.0f;
+    float cellSize = 0.25f;
+    float cellHeight = 0.1f;
+};
+
+}  // namespace engine

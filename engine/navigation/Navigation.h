@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Subsystem.h"
+#include "engine/navigation/NavGeometry.h"
+
+class dtCrowd;
+
+namespace engine {
+
+class Runtime;
+class NavMesh;
+class NavMeshAgent;
+
+// How many velocity samples the crowd tries per agent and frame to steer round its neighbours.
+enum class AvoidanceQuality { Low, Medium, Good, High };
+
+// The scene's navigation mesh and the crowd of agents on it. The mesh is built from the active
+// NavWalkable and NavObstacle boxes when a scene has loaded, or on demand; the crowd moves once
+// per frame after LateUpdate, in game time.
+class Navigation : public Subsystem {
+public:
+    // A long frame is walked as this much at most, so agents do not jump through each other.
+    static constexpr float kMaxStep = 0.1f;
+    static constexpr int kMaxAgents = 256;
+
+    explicit Navigation(Runtime& rt);
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // Rebuilds from the scene's boxes; enabled agents are placed again where they stand and keep
+    // their destinations. False (with an error logged) when no mesh could be built.
+    bool Rebuild();
+    // Builds from explicit boxes instead of the scene's.
+    bool Build(const NavGeometry& geometry);
+    NavGeometry CollectSceneGeometry() const;
+
+    NavBuildSettings settings;
+    const NavMesh* mesh() const { return mesh_.get(); }
+
+    // The closest point of the mesh within `maxDistance` (horizontally and vertically).
+    bool SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
+
+    void SetAvoidanceQuality(AvoidanceQuality quality);
+    AvoidanceQuality avoidanceQuality() const { return quality_; }
+    int agentCount() const { return static_cast<int>(agents_.size()); }
+
+    void LateFrame() override;
+    void BeforeSceneUnload() override;
+
+private:
+    friend class NavMeshAgent;
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    void Clear();
+    bool Adopt(std::unique_ptr<NavMesh> mesh);
+    dtCrowd* crowd() const { return crowd_.get(); }
+
+    Runtime& rt_;
+    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+    AvoidanceQuality quality_ = AvoidanceQuality::Medium;
+};
+
+}  // namespace engine
