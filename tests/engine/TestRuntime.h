@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
 
 // A runtime on the controlled clock, with its own empty data folder, over an assets folder
 // (the test fixtures by default, or the game's real assets).

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/Recorder.h"
+#include "tests/engine/TestRuntime.h"
+
+using engine::GameObject;
+using engine::Handle;
+using Entries = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    TestRuntime t;
+    Journal j;
+    void SetUp() override { t->scenes().LoadSceneNow("Empty"); }
+    GameObject* Make(const std::string& name, bool active = true) {
+        GameObject* go = t->CreateObject(name);
+        if (!active) go->SetActive(false);
+        go->AddComponent<Recorder>(&j, name);
+        return go;
+    }
+};
+
+TEST_F(Lifecycle, CreatedActiveWakesAtOnceAndStartsBeforeFirstUpdate) {
+    Make("a");
+    EXPECT_EQ(j.entries, (Entries{"a.Awake", "a.OnEnable"}));
+    j.entries.clear();
+    t.Frames(1);
+    EXPECT_EQ(j.entries, (Entries{"a.FixedUpdate", "a.Start", "a.Update", "a.LateUpdate"}))
+        << "the first fixed step of a 60 fps run falls in its second frame at the earliest";
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivatedAndStartsNextFrame) {
+    GameObject* go = Make("a", false);
+    EXPECT_TRUE(j.entries.empty());
+    EXPECT_NE(go->GetComponent<Recorder>(), nullptr) << "components answer on inactive objects";
+    t.Frames(3);
+    EXPECT_TRUE(j.entries.empty());
+    go->SetActive(true);
+    EXPECT_EQ(j.entries, (Entries{"a.Awake", "a.OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(j.Count("a.Awake"), 1);
+    EXPECT_EQ(j.Count("a.OnDisable"), 1);
+    EXPECT_EQ(j.Count("a.Start"), 0);
+    t.Frames(1);
+    EXPECT_EQ(j.Count("a.Start"), 1);
+}
+
+TEST_F(Lifecycle, ChildOfInactiveParentWakesWithParent) {
+    GameObject* parent = Make("p", false);
+    GameObject* child = Make("c");
+    child->transform()->SetParent(parent->transform());
+    EXPECT_EQ(j.Count("c.Awake"), 1) << "created active before parenting";
+    GameObject* late = t->CreateObject("late");
+    late->SetActive(false);
+    late->transform()->SetParent(parent->transform());
+    late->SetActive(true);
+    late->AddComponent<Recorder>(&j, "late");
+    EXPECT_EQ(j.Count("late.Awake"), 0) << "parent is inactive";
+    parent->SetActive(true);
+    EXPECT_EQ(j.Count("p.Awake"), 1);
+    EXPECT_EQ(j.Count("late.Awake"), 1);
+    EXPECT_FALSE(child->activeSelf() && !child->activeInHierarchy());
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadNone) {
+    GameObject* parent = Make("p");
+    GameObject* child = Make("c");
+    child->transform()->SetParent(parent->transform());
+    Handle<GameObject> hp(parent), hc(child);
+    Handle<Recorder> hr(child->GetComponent<Recorder>());
+    t.Frames(1);
+    t->Destroy(parent);
+    t->Destroy(parent);  // harmless
+    EXPECT_TRUE(hp) << "still answers until the end of the frame";
+    t.Frames(1);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(j.Count("p.OnDestroy"), 1);
+    EXPECT_EQ(j.Count("c.OnDestroy"), 1);
+    EXPECT_EQ(j.Count("c.OnDisable"), 1);
+    EXPECT_EQ(t->Find("p"), nullptr);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    GameObject* go = Make("a");
+    auto* r = go->GetComponent<Recorder>();
+    Handle<Recorder> hr(r);
+    t->Destroy(r);
+    t.Frames(1);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(t->Find("a"), go);
+}
+
+TEST_F(Lifecycle, DelayedDestroyCountsGameTime) {
+    GameObject* go = Make("a");
+    Handle<GameObject> h(go);
+    t->Destroy(go, 0.5f);
+    t.Frames(29);
+    EXPECT_TRUE(h);
+    t.Frames(1);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    Make("a");
+    t.Frames(60);  // one second at 60 fps
+    EXPECT_EQ(j.Count("a.FixedUpdate"), 50);
+    t->time.timeScale = 0;
+    t.Frames(60);
+    EXPECT_EQ(j.Count("a.FixedUpdate"), 50);
+    EXPECT_EQ(j.Count("a.Update"), 120) << "Update still runs, with a zero frame time";
+    EXPECT_FLOAT_EQ(t->time.deltaTime, 0);
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
+    GameObject* go = Make("a");
+    auto* r = go->GetComponent<Recorder>();
+    r->setEnabled(false);
+    t.Frames(2);
+    EXPECT_EQ(j.Count("a.Start"), 0);
+    EXPECT_EQ(j.Count("a.Update"), 0);
+    r->setEnabled(true);
+    t.Frames(1);
+    EXPECT_EQ(j.Count("a.Start"), 1);
+    EXPECT_EQ(j.Count("a.Update"), 1);
+}
+
+TEST_F(Lifecycle, FindByTypeSeesActiveOnlyUnlessAskedInSceneOrder) {
+    Make("one");
+    Make("two", false);
+    Make("three");
+    auto names = [](const std::vector<Recorder*>& rs) {
+        std::vector<std::string> n;
+        for (auto* r : rs) n.push_back(r->who);
+        return n;
+    };
+    EXPECT_EQ(names(t->FindObjectsOfType<Recorder>()), (Entries{"one", "three"}));
+    EXPECT_EQ(names(t->FindObjectsOfType<Recorder>(true)), (Entries{"one", "two", "three"}));
+    EXPECT_EQ(t->Find("two"), nullptr);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/Recorder.h"
+#include "tests/engine/TestRuntime.h"
+
+using engine::NextFrame;
+using engine::Sequence;
+using engine::Wait;
+
+namespace {
+class Host : public engine::Component {};
+
+Sequence Stamp(engine::Runtime& rt, std::vector<double>& at, double seconds) {
+    at.push_back(rt.time.time);
+    co_await Wait(seconds);
+    at.push_back(rt.time.time);
+}
+
+Sequence Outer(engine::Runtime& rt, std::vector<double>& at) {
+    co_await Stamp(rt, at, 0.5);
+    co_await Stamp(rt, at, 0.25);
+    at.push_back(-1);
+}
+}  // namespace
+
+class Sequences : public ::testing::Test {
+protected:
+    TestRuntime t{TestRuntime::FixtureAssets(), 60};
+    Host* host = nullptr;
+    std::vector<double> at;
+    void SetUp() override {
+        t->scenes().LoadSceneNow("Empty");
+        host = t->CreateObject("host")->AddComponent<Host>();
+    }
+};
+
+TEST_F(Sequences, RunsSynchronouslyToFirstWaitThenResumesInGameTime) {
+    host->StartSequence(Stamp(t.rt(), at, 1.0));
+    ASSERT_EQ(at.size(), 1u) << "ran up to its first wait at once";
+    t.Frames(59);
+    EXPECT_EQ(at.size(), 1u);
+    t.Frames(1);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[1], 1.0, 1e-6);
+}
+
+TEST_F(Sequences, ZeroWaitLastsUntilNextFrameEvenWhilePaused) {
+    t->time.timeScale = 0;
+    host->StartSequence(Stamp(t.rt(), at, 0));
+    EXPECT_EQ(at.size(), 1u);
+    t.Frames(1);
+    EXPECT_EQ(at.size(), 2u);
+}
+
+TEST_F(Sequences, TimeScaleZeroStandsTimedWaitsStill) {
+    host->StartSequence(Stamp(t.rt(), at, 0.5));
+    t.Frames(10);
+    t->time.timeScale = 0;
+    t.Frames(600);
+    EXPECT_EQ(at.size(), 1u);
+    t->time.timeScale = 1;
+    t.Frames(20);
+    EXPECT_EQ(at.size(), 2u);
+}
+
+TEST_F(Sequences, AwaitingAnotherRunsItToItsEnd) {
+    host->StartSequence(Outer(t.rt(), at));
+    t.Frames(30);  // 0.5 s
+    ASSERT_EQ(at.size(), 3u) << "first nested ended and the second began in the same frame";
+    t.Frames(15);
+    ASSERT_EQ(at.size(), 5u);
+    EXPECT_EQ(at.back(), -1);
+    EXPECT_EQ(t->sequences.Running(), 0u);
+}
+
+TEST_F(Sequences, StopWithTheirObjectOrOnRequest) {
+    struct Case {
+        const char* what;
+        std::function<void(TestRuntime&, Host*)> stop;
+    };
+    std::vector<Case> cases = {
+        {"deactivated", [](TestRuntime&, Host* h) { h->gameObject()->SetActive(false); }},
+        {"destroyed", [](TestRuntime& t, Host* h) { t->Destroy(h->gameObject()); }},
+        {"StopAllSequences", [](TestRuntime&, Host* h) { h->StopAllSequences(); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host* h = t->CreateObject(c.what)->AddComponent<Host>();
+        std::vector<double> stamps;
+        h->StartSequence(Stamp(t.rt(), stamps, 0.1));
+        c.stop(t, h);
+        t.Frames(30);
+        EXPECT_EQ(stamps.size(), 1u);
+    }
+    EXPECT_EQ(t->sequences.Running(), 0u);
+}
+
+TEST_F(Sequences, RefusedOnInactiveObject) {
+    engine::LogCapture log;
+    host->gameObject()->SetActive(false);
+    EXPECT_FALSE(host->StartSequence(Stamp(t.rt(), at, 0.1)));
+    EXPECT_TRUE(at.empty());
+    EXPECT_TRUE(log.Contains("Cannot start a sequence on inactive object host"));
+}
+
+TEST_F(Sequences, BelongToTheComponentTheyWereStartedOn) {
+    Host* other = t->CreateObject("other")->AddComponent<Host>();
+    other->StartSequence(Stamp(t.rt(), at, 0.1));
+    t->Destroy(host->gameObject());
+    t.Frames(10);
+    EXPECT_EQ(at.size(), 2u);
+}

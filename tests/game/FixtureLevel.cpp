@@ -1,0 +1,5 @@
+#include "tests/game/GameFixture.h"
+
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(FixtureLevel);

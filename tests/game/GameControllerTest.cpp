@@ -1,0 +1,188 @@
+#include "tests/game/GameFixture.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/SaveManager.h"
+
+using Saves = std::vector<std::string>;
+
+namespace {
+Saves SavedLines(const engine::LogCapture& log) {
+    Saves out;
+    for (auto& t : log.Texts())
+        if (t.rfind("Saving scene: ", 0) == 0) out.push_back(t.substr(14));
+    return out;
+}
+}  // namespace
+
+TEST_F(GameFixture, StartingInALevelTakesItsIndexAndSavesOnlyAwayFromTheFirst) {
+    Start("LevelA");
+    EXPECT_EQ(gc().CurrentSceneIndex(), 0);
+    EXPECT_TRUE(SavedLines(log).empty());
+    EXPECT_TRUE(log.Contains("LevelController set for this scene."));
+    t->Restart();
+    Start("LevelC");
+    EXPECT_EQ(gc().CurrentSceneIndex(), 2);
+    EXPECT_EQ(Saved(), "LevelC");
+}
+
+TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
+    Start("LevelA");
+    gc().LoadNextLevel();
+    t->Seconds(0.3);
+    gc().LoadNextLevel();
+    gc().LoadLevelByName("LevelC");
+    Settle();
+    EXPECT_EQ(Scene(), "LevelB");
+    EXPECT_EQ(gc().CurrentSceneIndex(), 1);
+    EXPECT_EQ(SavedLines(log), Saves{"LevelB"});
+    EXPECT_FALSE(gc().isLoading());
+}
+
+TEST_F(GameFixture, FadeCoversTheScreenAroundTheLoad) {
+    Start("LevelA");
+    auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(cover->color.a, 0);
+    gc().LoadNextLevel();
+    t->Seconds(0.5);
+    EXPECT_NEAR(cover->color.a, 0.5, 0.05);
+    EXPECT_EQ(Scene(), "LevelA");
+    t->Seconds(0.55);
+    EXPECT_EQ(Scene(), "LevelB") << "loaded once the screen is covered";
+    EXPECT_GT(cover->color.a, 0.9);
+    Settle();
+    EXPECT_FLOAT_EQ(cover->color.a, 0);
+}
+
+TEST_F(GameFixture, PastTheLastLevelWrapsToTheFirst) {
+    Start("LevelC");
+    gc().LoadNextLevel();
+    Settle();
+    EXPECT_TRUE(log.Contains("No more levels!"));
+    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Saved(), "LevelA");
+    gc().LoadPreviousLevel();
+    t->Frames(1);
+    EXPECT_TRUE(log.Contains("Already at the first level!"));
+    EXPECT_FALSE(gc().isLoading());
+}
+
+TEST_F(GameFixture, ScenesOutsideTheLevelsLeaveIndexAndSaveAlone) {
+    Start("LevelB");
+    for (const char* name : {"Credits", "Restart", "MainMenu"}) {
+        SCOPED_TRACE(name);
+        gc().LoadLevelByName(name);
+        Settle();
+        EXPECT_EQ(Scene(), name);
+        EXPECT_EQ(gc().CurrentSceneIndex(), 1);
+    }
+    EXPECT_EQ(SavedLines(log), Saves{"LevelB"});
+}
+
+TEST_F(GameFixture, UnlistedSceneCountsAsTheFirstLevel) {
+    Start("LevelB");
+    gc().LoadLevelByName("Plain");
+    Settle();
+    EXPECT_EQ(Scene(), "Plain");
+    EXPECT_EQ(gc().CurrentSceneIndex(), 0);
+    EXPECT_EQ(Saved(), "LevelA");
+    EXPECT_TRUE(log.Contains("No LevelController found in the scene!"));
+    EXPECT_FALSE(gc().CanPlayerEnterNextLevel());
+    EXPECT_TRUE(log.Contains("No LevelController assigned."));
+}
+
+TEST_F(GameFixture, RefusedLoadReleasesTheGuardAndKeepsTheSavedLevel) {
+    Start("LevelB");
+    for (const char* bad : {"Broken", "NotInTheBuildList"}) {
+        SCOPED_TRACE(bad);
+        gc().LoadLevelByName(bad);
+        Settle();
+        EXPECT_EQ(Scene(), "LevelB");
+        EXPECT_FALSE(gc().isLoading());
+        EXPECT_EQ(gc().CurrentSceneIndex(), 1);
+        EXPECT_EQ(Saved(), "LevelB");
+    }
+    gc().LoadNextLevel();
+    Settle();
+    EXPECT_EQ(Scene(), "LevelC") << "loads work again";
+}
+
+TEST_F(GameFixture, RestartFromSavedLevelReloadsItWithFades) {
+    Start("LevelB");
+    gc().LoadLevelByName("Restart");
+    Settle();
+    gc().RestartFromLastSavedLevel();
+    EXPECT_TRUE(log.Contains("Restarting saved level: LevelB"));
+    t->Seconds(0.5);
+    EXPECT_EQ(Scene(), "Restart") << "behind a fade";
+    Settle();
+    EXPECT_EQ(Scene(), "LevelB");
+}
+
+TEST_F(GameFixture, NothingOrSomethingUnknownSavedStartsTheFirstLevelFromAnywhere) {
+    for (std::string saved : {"", "Broken", "../../evil"}) {
+        SCOPED_TRACE(saved);
+        t = std::make_unique<TestRuntime>(Assets());
+        (*t)->store().SetString("LEVEL", saved);
+        Start("Boot");
+        gc().LoadLevelByName("Restart");
+        Settle();
+        ASSERT_EQ(Scene(), "Restart");
+        gc().RestartFromLastSavedLevel();
+        t->Frames(1);
+        EXPECT_EQ(Scene(), "LevelA") << "the first level, not the scene after the restart screen";
+        EXPECT_EQ(Saved(), "LevelA");
+        if (!saved.empty()) EXPECT_TRUE(log.Contains("is not a level of this game"));
+    }
+}
+
+TEST_F(GameFixture, NewGameStartsProgressAfresh) {
+    (*t)->store().SetString("LEVEL", "LevelC");
+    Start("MainMenu");
+    gc().LoadFirstLevel();
+    t->Frames(1);
+    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Saved(), "LevelA") << "continue never returns to the older game";
+}
+
+TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
+    Start("LevelC");
+    // The credits' restart and the pause menu go around the sequencer.
+    (*t)->scenes().LoadScene("MainMenu");
+    t->Frames(1);
+    (*t)->scenes().LoadScene("LevelA");
+    t->Frames(1);
+    EXPECT_EQ(gc().CurrentSceneIndex(), 0);
+    gc().LoadNextLevel();
+    Settle();
+    EXPECT_EQ(Scene(), "LevelB") << "never skips or repeats a level";
+}
+
+TEST_F(GameFixture, DevelopmentKeysOnlyInDevelopmentRuns) {
+    Start("LevelA");
+    (*t)->input().FeedKey(engine::KeyCode::N, true);
+    Settle();
+    EXPECT_EQ(Scene(), "LevelA");
+    t = std::make_unique<TestRuntime>(Assets(), 60, true);
+    Start("LevelA");
+    (*t)->input().FeedKey(engine::KeyCode::N, true);
+    (*t)->input().FeedKey(engine::KeyCode::N, false);
+    Settle();
+    EXPECT_EQ(Scene(), "LevelB");
+    (*t)->input().FeedKey(engine::KeyCode::P, true);
+    Settle();
+    EXPECT_EQ(Scene(), "LevelA");
+}
+
+TEST_F(GameFixture, LaterCopiesOfThePersistentControllersRemoveThemselves) {
+    Start("LevelA");
+    GameController* first = &gc();
+    auto* fades = TransitionController::instance.get();
+    gc().LoadNextLevel();
+    Settle();
+    EXPECT_EQ(&gc(), first);
+    EXPECT_EQ(TransitionController::instance.get(), fades);
+    EXPECT_EQ((*t)->FindObjectsOfType<GameController>().size(), 1u);
+    EXPECT_EQ((*t)->FindObjectsOfType<TransitionController>().size(), 1u);
+    EXPECT_EQ(gc().CurrentSceneIndex(), 1);
+}
