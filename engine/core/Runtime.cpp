@@ -29,9 +29,7 @@ void ForEachInTree(GameObject* go, F&& f) {
 }  // namespace
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(config_.seed), sequences(time) {
-    current = this;
-    SequenceRunner::clock = &time;
-    Log::SetClock([this] { return time.time; });
+    MakeCurrent(this);
     assets_ = std::make_unique<Assets>(config_.assetsDir);
     store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.json");
     input_ = std::make_unique<Input>();
@@ -49,13 +47,23 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
 Runtime::~Runtime() {
     sequences.Clear();
     // Tear down in reverse creation order, children with their roots.
+namespace {
+void MakeCurrent(Runtime* rt) {
+    current = rt;
+    SequenceRunner::clock = rt ? &rt->time : nullptr;
+    if (rt) Log::SetClock([rt] { return rt->time.time; });
+    else Log::SetClock(nullptr);
+}
+}  // namespace
+
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+    // Tear-down code (OnDestroy) reaches this runtime, even when a newer one exists.
+    Runtime* previous = current;
+    MakeCurrent(this);
         if (*it && (*it)->alive() && !(*it)->transform()->parent()) DestroyObjectNow(it->get());
     objects_.clear();
     scenes_.reset();
-    Log::SetClock(nullptr);
-    if (current == this) current = nullptr;
-    SequenceRunner::clock = nullptr;
+    MakeCurrent(previous == this ? nullptr : previous);
 }
 
 Runtime& Runtime::Current() { return *current; }
@@ -262,11 +270,19 @@ void Runtime::RunStarts() {
         c->Start();
     }
 }
+        if (MarkedForDestroy(c)) continue;       // on its way out: never starts
 
 void Runtime::ProcessDestroys() {
     for (auto& d : delayed_)
         if (time.time + 1e-7 >= d.at && d.target) {
             Destroy(d.target.get());
+bool Runtime::MarkedForDestroy(const Component* c) {
+    if (c->destroyMarked_) return true;
+    for (const Transform* t = c->owner_->transform(); t; t = t->parent())
+        if (t->gameObject()->destroyMarked_) return true;
+    return false;
+}
+
             d.target.reset();
         }
     std::erase_if(delayed_, [](const Delayed& d) { return !d.target; });

@@ -126,6 +126,7 @@ private:
     void RunStarts();
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* go);
+    static bool MarkedForDestroy(const Component* c);
     void DestroyComponentNow(Component* c);
     void Compact();
 

@@ -33,7 +33,7 @@ struct NavBuildSettings {
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;
     float cellSize = 0.25f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.05f;  // the mesh lies up to this far above the surfaces
 };
 
 }  // namespace engine

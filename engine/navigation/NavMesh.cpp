@@ -191,7 +191,12 @@ bool NavMesh::Nearest(const glm::vec3& point, const glm::vec3& halfExtents, glm:
     float nearest[3];
     if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, filter_.get(), &found, nearest)) || !found)
         return false;
-    out = {nearest[0], nearest[1], nearest[2]};
+    // Detour clamps the search box into the tile, so a point far above or below it still finds
+    // polygons: keep only what lies inside the box asked for.
+    const glm::vec3 at(nearest[0], nearest[1], nearest[2]);
+    const glm::vec3 off = glm::abs(at - point);
+    if (off.x > halfExtents.x || off.y > halfExtents.y || off.z > halfExtents.z) return false;
+    out = at;
     if (ref) *ref = found;
     return true;
 }

@@ -191,8 +191,12 @@ float NavMeshAgent::remainingDistance() const {
     return total;
 }
 
-bool NavMeshAgent::WithinStoppingDistance() const {
-    return stoppingDistance > 0 && hasDestination_ && !pathPending() && remainingDistance() <= stoppingDistance;
+float NavMeshAgent::TopSpeed() const {
+    if (isStopped) return 0;
+    if (stoppingDistance <= 0 || !hasDestination_ || pathPending()) return speed;
+    // Brake so as to come to rest where the stopping distance begins.
+    const float left = std::max(remainingDistance() - stoppingDistance, 0.0f);
+    return std::min(speed, std::sqrt(2 * acceleration * left));
 }
 
 void NavMeshAgent::BeforeCrowdStep() {
@@ -201,9 +205,8 @@ void NavMeshAgent::BeforeCrowdStep() {
         Place();
     }
     if (index_ < 0) return;
-    // Braking is a top speed of zero: the path, and the place in the crowd, stay.
-    const dtCrowdAgentParams params =
-        ParamsOf(*this, nav_->avoidanceQuality(), isStopped || WithinStoppingDistance() ? 0 : speed);
+    // Braking lowers the top speed: the path, and the place in the crowd, stay.
+    const dtCrowdAgentParams params = ParamsOf(*this, nav_->avoidanceQuality(), TopSpeed());
     nav_->crowd()->updateAgentParameters(index_, &params);
 }
 

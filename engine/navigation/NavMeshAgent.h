@@ -56,7 +56,7 @@ private:
     bool Request(const glm::vec3& target);
     void BeforeCrowdStep();
     void AfterCrowdStep(float dt);
-    bool WithinStoppingDistance() const;
+    float TopSpeed() const;
     glm::vec3 SearchExtents() const;
     void WarnOnce(std::string_view problem);
 
