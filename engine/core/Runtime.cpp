@@ -20,6 +20,13 @@ namespace engine {
 namespace {
 Runtime* current = nullptr;
 
+void MakeCurrent(Runtime* rt) {
+    current = rt;
+    SequenceRunner::clock = rt ? &rt->time : nullptr;
+    if (rt) Log::SetClock([rt] { return rt->time.time; });
+    else Log::SetClock(nullptr);
+}
+
 template <class F>
 void ForEachInTree(GameObject* go, F&& f) {
     f(go);
@@ -45,21 +52,12 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
 }
 
 Runtime::~Runtime() {
-    sequences.Clear();
-    // Tear down in reverse creation order, children with their roots.
-namespace {
-void MakeCurrent(Runtime* rt) {
-    current = rt;
-    SequenceRunner::clock = rt ? &rt->time : nullptr;
-    if (rt) Log::SetClock([rt] { return rt->time.time; });
-    else Log::SetClock(nullptr);
-}
-}  // namespace
-
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
     // Tear-down code (OnDestroy) reaches this runtime, even when a newer one exists.
     Runtime* previous = current;
     MakeCurrent(this);
+    sequences.Clear();
+    // Tear down in reverse creation order, children with their roots.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
         if (*it && (*it)->alive() && !(*it)->transform()->parent()) DestroyObjectNow(it->get());
     objects_.clear();
     scenes_.reset();
@@ -266,16 +264,12 @@ void Runtime::RunStarts() {
         Component* c = h.get();
         if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // started when next enabled
+        if (MarkedForDestroy(c)) continue;       // on its way out: never starts
         c->started_ = true;
         c->Start();
     }
 }
-        if (MarkedForDestroy(c)) continue;       // on its way out: never starts
 
-void Runtime::ProcessDestroys() {
-    for (auto& d : delayed_)
-        if (time.time + 1e-7 >= d.at && d.target) {
-            Destroy(d.target.get());
 bool Runtime::MarkedForDestroy(const Component* c) {
     if (c->destroyMarked_) return true;
     for (const Transform* t = c->owner_->transform(); t; t = t->parent())
@@ -283,6 +277,10 @@ bool Runtime::MarkedForDestroy(const Component* c) {
     return false;
 }
 
+void Runtime::ProcessDestroys() {
+    for (auto& d : delayed_)
+        if (time.time + 1e-7 >= d.at && d.target) {
+            Destroy(d.target.get());
             d.target.reset();
         }
     std::erase_if(delayed_, [](const Delayed& d) { return !d.target; });
