@@ -91,7 +91,9 @@ bool SceneManager::LoadScene(std::string_view name) {
     auto p = Prepare(name, errors);
     if (!p) {
         for (auto& e : errors) Log::Error(e);
-        Log::Error("Scene \"" + std::string(name) + "\" refused; staying in \"" + active_.name + "\"");
+        int index = BuildIndexOf(name);
+        std::string file = index >= 0 ? " (" + build_[static_cast<size_t>(index)].file + ")" : "";
+        Log::Error("Scene \"" + std::string(name) + "\"" + file + " refused; staying in \"" + active_.name + "\"");
         return false;
     }
     pending_ = std::move(p);  // the last request of a frame wins

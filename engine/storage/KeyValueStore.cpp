@@ -27,8 +27,10 @@ void KeyValueStore::Load() {
     try {
         json doc = json::parse(ss.str());
         if (!doc.is_object()) throw std::runtime_error("not an object");
-        for (auto& [k, v] : doc.value("strings", json::object()).items()) strings_[k] = v.get<std::string>();
-        for (auto& [k, v] : doc.value("floats", json::object()).items()) floats_[k] = v.get<float>();
+        const json strings = doc.value("strings", json::object());
+        const json floats = doc.value("floats", json::object());
+        for (auto& [k, v] : strings.items()) strings_[k] = v.get<std::string>();
+        for (auto& [k, v] : floats.items()) floats_[k] = v.get<float>();
     } catch (const std::exception& e) {
         strings_.clear();
         floats_.clear();

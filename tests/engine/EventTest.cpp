@@ -24,7 +24,7 @@ TEST(Events, RaiseWalksTheListAsItWasWhenTheRaiseBegan) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     calls.clear();
     e.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added", "added"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"})) << "the second one was added during this raise";
 }
 
 TEST(Events, SameHandlerTwiceIsCalledTwiceAndUnsubscribeRemovesOne) {

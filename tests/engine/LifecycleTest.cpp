@@ -9,8 +9,8 @@ using Entries = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test {
 protected:
+    Journal j;  // outlives the runtime, which still calls OnDestroy at tear-down
     TestRuntime t;
-    Journal j;
     void SetUp() override { t->scenes().LoadSceneNow("Empty"); }
     GameObject* Make(const std::string& name, bool active = true) {
         GameObject* go = t->CreateObject(name);
@@ -25,8 +25,8 @@ TEST_F(Lifecycle, CreatedActiveWakesAtOnceAndStartsBeforeFirstUpdate) {
     EXPECT_EQ(j.entries, (Entries{"a.Awake", "a.OnEnable"}));
     j.entries.clear();
     t.Frames(1);
-    EXPECT_EQ(j.entries, (Entries{"a.FixedUpdate", "a.Start", "a.Update", "a.LateUpdate"}))
-        << "the first fixed step of a 60 fps run falls in its second frame at the earliest";
+    EXPECT_EQ(j.entries, (Entries{"a.Start", "a.Update", "a.LateUpdate"}))
+        << "no fixed step yet: 1/60 s is less than 0.02 s";
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivatedAndStartsNextFrame) {

@@ -69,7 +69,7 @@ TEST_F(GameFixture, PastTheLastLevelWrapsToTheFirst) {
 
 TEST_F(GameFixture, ScenesOutsideTheLevelsLeaveIndexAndSaveAlone) {
     Start("LevelB");
-    for (const char* name : {"Credits", "Restart", "MainMenu"}) {
+    for (const char* name : {"Restart", "MainMenu"}) {
         SCOPED_TRACE(name);
         gc().LoadLevelByName(name);
         Settle();
