@@ -16,7 +16,7 @@ Saves SavedLines(const engine::LogCapture& log) {
 }  // namespace
 
 TEST_F(GameFixture, StartingInALevelTakesItsIndexAndSavesOnlyAwayFromTheFirst) {
-    Start("LevelA");
+    Start("House_1");
     EXPECT_EQ(gc().CurrentSceneIndex(), 0);
     EXPECT_TRUE(SavedLines(log).empty());
     EXPECT_TRUE(log.Contains("LevelController set for this scene."));
@@ -27,7 +27,7 @@ TEST_F(GameFixture, StartingInALevelTakesItsIndexAndSavesOnlyAwayFromTheFirst) {
 }
 
 TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
-    Start("LevelA");
+    Start("House_1");
     gc().LoadNextLevel();
     t->Seconds(0.3);
     gc().LoadNextLevel();
@@ -40,13 +40,13 @@ TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
 }
 
 TEST_F(GameFixture, FadeCoversTheScreenAroundTheLoad) {
-    Start("LevelA");
+    Start("House_1");
     auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(cover->color.a, 0);
     gc().LoadNextLevel();
     t->Seconds(0.5);
     EXPECT_NEAR(cover->color.a, 0.5, 0.05);
-    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Scene(), "House_1");
     t->Seconds(0.55);
     EXPECT_EQ(Scene(), "LevelB") << "loaded once the screen is covered";
     EXPECT_GT(cover->color.a, 0.9);
@@ -59,8 +59,8 @@ TEST_F(GameFixture, PastTheLastLevelWrapsToTheFirst) {
     gc().LoadNextLevel();
     Settle();
     EXPECT_TRUE(log.Contains("No more levels!"));
-    EXPECT_EQ(Scene(), "LevelA");
-    EXPECT_EQ(Saved(), "LevelA");
+    EXPECT_EQ(Scene(), "House_1");
+    EXPECT_EQ(Saved(), "House_1");
     gc().LoadPreviousLevel();
     t->Frames(1);
     EXPECT_TRUE(log.Contains("Already at the first level!"));
@@ -85,7 +85,7 @@ TEST_F(GameFixture, UnlistedSceneCountsAsTheFirstLevel) {
     Settle();
     EXPECT_EQ(Scene(), "Plain");
     EXPECT_EQ(gc().CurrentSceneIndex(), 0);
-    EXPECT_EQ(Saved(), "LevelA");
+    EXPECT_EQ(Saved(), "House_1");
     EXPECT_TRUE(log.Contains("No LevelController found in the scene!"));
     EXPECT_FALSE(gc().CanPlayerEnterNextLevel());
     EXPECT_TRUE(log.Contains("No LevelController assigned."));
@@ -130,8 +130,8 @@ TEST_F(GameFixture, NothingOrSomethingUnknownSavedStartsTheFirstLevelFromAnywher
         ASSERT_EQ(Scene(), "Restart");
         gc().RestartFromLastSavedLevel();
         t->Frames(1);
-        EXPECT_EQ(Scene(), "LevelA") << "the first level, not the scene after the restart screen";
-        EXPECT_EQ(Saved(), "LevelA");
+        EXPECT_EQ(Scene(), "House_1") << "the first level, not the scene after the restart screen";
+        EXPECT_EQ(Saved(), "House_1");
         if (!saved.empty()) EXPECT_TRUE(log.Contains("is not a level of this game"));
     }
 }
@@ -141,8 +141,8 @@ TEST_F(GameFixture, NewGameStartsProgressAfresh) {
     Start("MainMenu");
     gc().LoadFirstLevel();
     t->Frames(1);
-    EXPECT_EQ(Scene(), "LevelA");
-    EXPECT_EQ(Saved(), "LevelA") << "continue never returns to the older game";
+    EXPECT_EQ(Scene(), "House_1");
+    EXPECT_EQ(Saved(), "House_1") << "continue never returns to the older game";
 }
 
 TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
@@ -150,7 +150,7 @@ TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
     // The credits' restart and the pause menu go around the sequencer.
     (*t)->scenes().LoadScene("MainMenu");
     t->Frames(1);
-    (*t)->scenes().LoadScene("LevelA");
+    (*t)->scenes().LoadScene("House_1");
     t->Frames(1);
     EXPECT_EQ(gc().CurrentSceneIndex(), 0);
     gc().LoadNextLevel();
@@ -159,23 +159,23 @@ TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
 }
 
 TEST_F(GameFixture, DevelopmentKeysOnlyInDevelopmentRuns) {
-    Start("LevelA");
+    Start("House_1");
     (*t)->input().FeedKey(engine::KeyCode::N, true);
     Settle();
-    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Scene(), "House_1");
     t = std::make_unique<TestRuntime>(Assets(), 60, true);
-    Start("LevelA");
+    Start("House_1");
     (*t)->input().FeedKey(engine::KeyCode::N, true);
     (*t)->input().FeedKey(engine::KeyCode::N, false);
     Settle();
     EXPECT_EQ(Scene(), "LevelB");
     (*t)->input().FeedKey(engine::KeyCode::P, true);
     Settle();
-    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Scene(), "House_1");
 }
 
 TEST_F(GameFixture, LaterCopiesOfThePersistentControllersRemoveThemselves) {
-    Start("LevelA");
+    Start("House_1");
     GameController* first = &gc();
     auto* fades = TransitionController::instance.get();
     gc().LoadNextLevel();

@@ -16,7 +16,7 @@ public:
     void Fields(engine::FieldVisitor& v) override { v.Field("canEnter", canEnter); }
 };
 
-// The game's own controllers over small fixture scenes: Boot, MainMenu, LevelA..C, Credits,
+// The game's own controllers over small fixture scenes: Boot, MainMenu, House_1..C, Credits,
 // Restart, Broken (a faulty file) and Plain (no controllers at all).
 class GameFixture : public ::testing::Test {
 protected:

@@ -101,7 +101,7 @@ TEST_F(GameFixture, CreditsEraseTheSaveAndItsButtonsGoStraightToTheirScenes) {
     EXPECT_FALSE(SaveManager::LoadLevel());
     (*t)->FindObjectOfType<CreditsController>()->OnClick_Restart();
     t->Frames(1);
-    EXPECT_EQ(Scene(), "LevelA");
+    EXPECT_EQ(Scene(), "House_1");
     EXPECT_EQ(kit->calls, Calls{"black"});
 }
 
@@ -117,5 +117,6 @@ TEST_F(GameFixture, RestartScreenReloadsTheSavedLevelOnATapAndIgnoresRepeats) {
     EXPECT_EQ(log.Count("Restarting saved level: LevelB"), 3);
     Settle();
     EXPECT_EQ(Scene(), "LevelB");
-    EXPECT_EQ(log.Count("LevelController set for this scene."), 4) << "one load only (two lines a load)";
+    // Two lines for the first scene (loaded, then first frame), one for each load after it.
+    EXPECT_EQ(log.Count("LevelController set for this scene."), 3) << "the repeated taps loaded nothing more";
 }

@@ -69,7 +69,7 @@ TEST_F(GameFixture, DetachedSoundsOverlapOutliveTheirSourceAndEndWithTheClipLeng
 }
 
 TEST_F(GameFixture, SceneChangeCutsDetachedSounds) {
-    Start("LevelA");
+    Start("House_1");
     engine::GameObject* owner = (*t)->CreateObject("Radio");
     auto* src = owner->AddComponent<engine::AudioSource>();
     std::string error;

@@ -35,7 +35,8 @@ TEST_F(GameFixture, FadesWaitTheAnimationTimeWhateverTheSpeed) {
         double began = (*t)->time.time, ended = -1;
         std::vector<float> speeds;
         runner->StartSequence(Timed(c.out ? tc.FadeOut(c.a, c.b) : tc.FadeIn(c.a, c.b), ended, speeds, anim));
-        t->Frames(3);
+        t->Seconds(c.a);
+        t->Frames(2);
         EXPECT_EQ(anim->currentState(), c.state);
         if (c.out) EXPECT_FLOAT_EQ(anim->speed, c.b) << "the cover plays at the asked speed";
         t->Seconds(4);
