@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/TestRuntime.h"
+
+namespace {
+// Runs the real game binary headless; returns its exit status and keeps its output.
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+Run Game(const std::string& args) {
+    std::string cmd = std::string(BONKEROO_BINARY) + " --headless " + args + " 2>&1";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Script(const std::string& name) { return std::string(BONKEROO_TEST_DIR) + "/scripts/" + name; }
+
+class ScriptRun : public ::testing::Test {
+protected:
+    std::filesystem::path data = TestRuntime::MakeTempDir();
+    std::string Data() { return "--data-dir " + data.string(); }
+    std::string SavedLevel() { return engine::KeyValueStore(data / "prefs.json").GetString("LEVEL", "<none>"); }
+    void TearDown() override { std::filesystem::remove_all(data); }
+};
+}  // namespace
+
+TEST_F(ScriptRun, NewGameThenContinueInALaterRun) {
+    Run first = Game(Data() + " --script " + Script("new_game.txt"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(SavedLevel(), "House_1");
+    Run second = Game(Data() + " --script " + Script("continue.txt"));
+    EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST_F(ScriptRun, CreditsEraseTheSaveAndRestartGoesToTheFirstLevel) {
+    engine::KeyValueStore s(data / "prefs.json");
+    s.SetString("LEVEL", "Mart_1");
+    s.Flush();
+    Run r = Game(Data() + " --scene Credits --script " + Script("credits.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "House_1") << "erased, then the first level entered again";
+}
+
+TEST_F(ScriptRun, RestartScreenReloadsTheSavedLevelOnATap) {
+    engine::KeyValueStore s(data / "prefs.json");
+    s.SetString("LEVEL", "Mart_1");
+    s.Flush();
+    Run r = Game(Data() + " --scene Restart --script " + Script("restart_screen.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(ScriptRun, DevelopmentKeysWalkTheLevels) {
+    Run r = Game(Data() + " --dev --scene House_1 --script " + Script("credits_and_restart.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "Mart_1");
+}
+
+TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) {
+    Run failed = Game(Data() + " --script " + Script("bad_expectation.txt"));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.output.find("script line 2 (expect-scene Nowhere): the scene is \"Boot\""), std::string::npos)
+        << failed.output;
+    EXPECT_EQ(Game(Data() + " --script " + Script("bad_command.txt")).status, 2);
+    EXPECT_EQ(Game(Data() + " --scene NoSuchScene").status, 2);
+    EXPECT_EQ(Game(Data() + " --fps zero").status, 2);
+    EXPECT_EQ(Game("--no-such-option").status, 2);
+}
+
+TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
+    Run r = Game("--list-scenes");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("0 Boot\n1 MainMenu\n2 House_1\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("8 Credits\n9 Restart\n"), std::string::npos);
+}
+
+TEST_F(ScriptRun, EveryGameSceneLoadsCleanly) {
+    Run r = Game("--check-scenes");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(ScriptRun, DamagedSaveIsSetAsideAndTheGameStarts) {
+    std::ofstream(data / "prefs.json") << "{ this is not json";
+    Run r = Game(Data() + " --script " + Script("new_game.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("are damaged"), std::string::npos);
+    EXPECT_EQ(SavedLevel(), "House_1");
+}
