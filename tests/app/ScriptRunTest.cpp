@@ -11,14 +11,14 @@
 
 namespace {
 // Runs the real game binary headless; returns its exit status and keeps its output.
-struct Run {
+struct GameRun {
     int status = -1;
     std::string output;
 };
 
-Run Game(const std::string& args) {
+GameRun Game(const std::string& args) {
     std::string cmd = std::string(BONKEROO_BINARY) + " --headless " + args + " 2>&1";
-    Run r;
+    GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
@@ -39,10 +39,10 @@ protected:
 }  // namespace
 
 TEST_F(ScriptRun, NewGameThenContinueInALaterRun) {
-    Run first = Game(Data() + " --script " + Script("new_game.txt"));
+    GameRun first = Game(Data() + " --script " + Script("new_game.txt"));
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(SavedLevel(), "House_1");
-    Run second = Game(Data() + " --script " + Script("continue.txt"));
+    GameRun second = Game(Data() + " --script " + Script("continue.txt"));
     EXPECT_EQ(second.status, 0) << second.output;
 }
 
@@ -50,7 +50,7 @@ TEST_F(ScriptRun, CreditsEraseTheSaveAndRestartGoesToTheFirstLevel) {
     engine::KeyValueStore s(data / "prefs.json");
     s.SetString("LEVEL", "Mart_1");
     s.Flush();
-    Run r = Game(Data() + " --scene Credits --script " + Script("credits.txt"));
+    GameRun r = Game(Data() + " --scene Credits --script " + Script("credits.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(SavedLevel(), "House_1") << "erased, then the first level entered again";
 }
@@ -59,18 +59,18 @@ TEST_F(ScriptRun, RestartScreenReloadsTheSavedLevelOnATap) {
     engine::KeyValueStore s(data / "prefs.json");
     s.SetString("LEVEL", "Mart_1");
     s.Flush();
-    Run r = Game(Data() + " --scene Restart --script " + Script("restart_screen.txt"));
+    GameRun r = Game(Data() + " --scene Restart --script " + Script("restart_screen.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(ScriptRun, DevelopmentKeysWalkTheLevels) {
-    Run r = Game(Data() + " --dev --scene House_1 --script " + Script("credits_and_restart.txt"));
+    GameRun r = Game(Data() + " --dev --scene House_1 --script " + Script("credits_and_restart.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(SavedLevel(), "Mart_1");
 }
 
 TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) {
-    Run failed = Game(Data() + " --script " + Script("bad_expectation.txt"));
+    GameRun failed = Game(Data() + " --script " + Script("bad_expectation.txt"));
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.output.find("script line 2 (expect-scene Nowhere): the scene is \"Boot\""), std::string::npos)
         << failed.output;
@@ -81,20 +81,20 @@ TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) 
 }
 
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
-    Run r = Game("--list-scenes");
+    GameRun r = Game("--list-scenes");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("0 Boot\n1 MainMenu\n2 House_1\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("8 Credits\n9 Restart\n"), std::string::npos);
 }
 
 TEST_F(ScriptRun, EveryGameSceneLoadsCleanly) {
-    Run r = Game("--check-scenes");
+    GameRun r = Game("--check-scenes");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(ScriptRun, DamagedSaveIsSetAsideAndTheGameStarts) {
     std::ofstream(data / "prefs.json") << "{ this is not json";
-    Run r = Game(Data() + " --script " + Script("new_game.txt"));
+    GameRun r = Game(Data() + " --script " + Script("new_game.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("are damaged"), std::string::npos);
     EXPECT_EQ(SavedLevel(), "House_1");
