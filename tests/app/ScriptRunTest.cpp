@@ -52,7 +52,7 @@ TEST_F(ScriptRun, CreditsEraseTheSaveAndRestartGoesToTheFirstLevel) {
     s.Flush();
     GameRun r = Game(Data() + " --scene Credits --script " + Script("credits.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(SavedLevel(), "House_1") << "erased, then the first level entered again";
+    EXPECT_EQ(SavedLevel(), "") << "erased; entering the first level again saves nothing until the next level";
 }
 
 TEST_F(ScriptRun, RestartScreenReloadsTheSavedLevelOnATap) {
