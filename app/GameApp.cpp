@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -58,10 +59,12 @@ int CheckScenes(engine::Runtime& rt) {
     return bad == 0 ? 0 : 1;
 }
 
-std::unique_ptr<engine::Platform> MakePlatform(const Options& o, std::string& error) {
+std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, const Options& o, std::string& error) {
     if (o.headless) return std::make_unique<engine::HeadlessPlatform>(o.fps);
-    error = "The window build is not available in this binary; run with --headless.";
-    return nullptr;
+    engine::sdl::WindowOptions window;
+    window.fullscreen = o.fullscreen;
+    if (!o.script.empty()) window.fixedFrameTime = 1.0 / o.fps;
+    return engine::sdl::SdlPlatform::Create(rt, window, error);
 }
 }  // namespace
 
@@ -94,7 +97,7 @@ int RunGame(const Options& o) {
     }
 
     std::string error;
-    auto platform = MakePlatform(o, error);
+    auto platform = MakePlatform(rt, o, error);
     if (!platform) {
         std::fprintf(stderr, "bonkeroo: %s\n", error.c_str());
         return 2;

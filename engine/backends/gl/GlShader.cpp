@@ -1,0 +1,57 @@
+#include "engine/backends/gl/GlShader.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+
+GLuint Compile(GLenum type, const char* body, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* sources[] = {kPrelude, body};
+    glShaderSource(s, 2, sources, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return s;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len) + 1);
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    glDeleteShader(s);
+    return 0;
+}
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+}
+
+}  // namespace engine::gl

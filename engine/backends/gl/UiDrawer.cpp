@@ -1,0 +1,128 @@
+#include "engine/backends/gl/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/gl/TextLayout.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::gl {
+
+namespace {
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, 1.0 - aPos.y / uSize.y * 2.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(
+uniform sampler2D uAtlas;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUV).r); }
+)";
+}  // namespace
+
+UiDrawer::~UiDrawer() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiDrawer::Init(std::string& error) {
+    if (!shader_.Build(kVertex, kFragment, error)) return false;
+    uSize_ = shader_.Uniform("uSize");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(glm::vec2)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(glm::vec2)));
+    glBindVertexArray(0);
+    return atlas_.Init(error);
+}
+
+glm::vec2 UiDrawer::CanvasSize(glm::ivec2 window) {
+    float h = std::max(window.y, 1);
+    return {720.0f * static_cast<float>(window.x) / h, 720.0f};
+}
+
+int UiDrawer::Draw(Runtime& rt, glm::ivec2 size) {
+    canvas_ = CanvasSize(size);
+    scale_ = static_cast<float>(size.y) / 720.0f;
+    calls_ = 0;
+    auto canvases = rt.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    glUniform2f(uSize_, static_cast<float>(size.x), static_cast<float>(size.y));
+    glActiveTexture(GL_TEXTURE0);
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled()) continue;
+        DrawTree(c->gameObject(), true);
+        Flush();
+    }
+    glDisable(GL_BLEND);
+    return calls_;
+}
+
+void UiDrawer::DrawTree(GameObject* go, bool root) {
+    if (!go->activeInHierarchy()) return;
+    if (!root && go->GetComponent<Canvas>()) return;  // a nested canvas draws in its own turn
+    ScreenRect rect = ComputeRect(go, canvas_);
+    rect.min *= scale_;
+    rect.max *= scale_;
+    if (const Image* img = go->GetComponent<Image>(); img && img->enabled()) {
+        glm::vec4 color = img->color;
+        if (const Button* b = go->GetComponent<Button>(); b && b->enabled())
+            color *= b->interactable ? b->normalColor : b->disabledColor;
+        if (color.a > 0) Quad(rect.min, rect.max, atlas_.whiteUV(), atlas_.whiteUV(), color);
+    }
+    if (const Label* label = go->GetComponent<Label>(); label && label->enabled() && !label->text.empty())
+        Text(*label, rect);
+    for (Transform* child : go->transform()->children()) DrawTree(child->gameObject(), false);
+}
+
+void UiDrawer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+    Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color}, c{max, uvMax, color},
+        d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
+    TextStyle base{label.color, label.bold, label.fontSize};
+    std::vector<StyledRun> runs = label.richText ? ParseRichText(label.text, base)
+                                                 : std::vector<StyledRun>{{label.text, base}};
+    for (const PlacedGlyph& g : LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_))
+        Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
+}
+
+void UiDrawer::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    vertices_.clear();
+    ++calls_;
+}
+
+}  // namespace engine::gl

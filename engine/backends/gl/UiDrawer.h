@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/backends/gl/GlShader.h"
+#include "engine/backends/gl/GlyphAtlas.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+class Runtime;
+class GameObject;
+class Label;
+}
+
+namespace engine::gl {
+
+// The UI pass: canvases in sort order, each object's Image and Label in tree order, in window
+// pixels scaled from the 720-pixel-high reference canvas. Culling stays off (quads face either
+// way); one draw call per canvas.
+class UiDrawer {
+public:
+    ~UiDrawer();
+    bool Init(std::string& error);
+    int Draw(Runtime& rt, glm::ivec2 size);
+
+    // The reference canvas for a window: 720 high, as wide as the window's shape.
+    static glm::vec2 CanvasSize(glm::ivec2 window);
+
+private:
+    struct Vertex {
+        glm::vec2 pos, uv;
+        glm::vec4 color;
+    };
+    void DrawTree(GameObject* go, bool root);
+    void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void Text(const Label& label, const ScreenRect& rect);
+    void Flush();
+
+    GlShader shader_;
+    GlyphAtlas atlas_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLint uSize_ = -1;
+    std::vector<Vertex> vertices_;
+    glm::vec2 canvas_{1280, 720};
+    float scale_ = 1;
+    int calls_ = 0;
+};
+
+}  // namespace engine::gl

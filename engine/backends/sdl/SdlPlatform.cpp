@@ -1,0 +1,169 @@
+#include "engine/backends/sdl/SdlPlatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <stb_image_write.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/gl/UiDrawer.h"
+#include "engine/backends/sdl/MixerAudio.h"
+#include "engine/backends/sdl/SdlKeys.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOptions& options, std::string& error) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const char* kNoDisplay = "no display found; run with --headless to play without a window";
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = kNoDisplay;
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display (") + SDL_GetError() + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    // SDL may settle for an invisible driver; only take one when it was asked for.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !set("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = kNoDisplay;
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(rt, options.fixedFrameTime));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->window_ = SDL_CreateWindow("Bonkeroo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!p->window_) {
+        error = std::string("no window (") + SDL_GetError() + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    p->context_ = SDL_GL_CreateContext(p->window_);
+    if (!p->context_) {
+        error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(p->window_, &w, &h);
+    p->renderer_ = std::make_unique<gl::GlRenderer>();
+    if (!p->renderer_->Init({w, h}, error)) return nullptr;
+    rt.AddSubsystem(p->renderer_.get());
+
+    if (options.sound) {
+        std::string why;
+        if (auto audio = MixerAudio::Open(why)) rt.audio().SetBackend(std::move(audio));
+        else Log::Warning("No sound device (" + why + "): playing silently");
+    }
+    p->lastTick_ = SDL_GetPerformanceCounter();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    rt_.RemoveSubsystem(renderer_.get());
+    rt_.audio().SetBackend(std::make_unique<AudioBackend>());
+    renderer_.reset();  // GL objects go while their context still exists
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::vec2 SdlPlatform::ToCanvas(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    glm::vec2 canvas = gl::UiDrawer::CanvasSize({ww, wh});
+    return glm::vec2(x, y) * canvas / glm::vec2(std::max(ww, 1), std::max(wh, 1));
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    Input& in = rt_.input();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            KeyCode k = KeyFromSdl(e.key.keysym.sym);
+            if (k != KeyCode::None) in.FeedKey(k, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_MOUSEMOTION: mouse_ = ToCanvas(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            mouse_ = ToCanvas(e.button.x, e.button.y);
+            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            in.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            if (button != 0) break;
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            GameObject* hit = rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh}));
+            // A click is a press and a release on the same thing, as with any button.
+            if (e.type == SDL_MOUSEBUTTONDOWN) pressed_ = hit;
+            else if (hit && pressed_.get() == hit) rt_.ui().Click(hit);
+            if (e.type == SDL_MOUSEBUTTONUP) pressed_.reset();
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                Log::Info(focused_ ? "Window focused" : "Window lost focus");
+            }
+            break;
+        default: break;
+    }
+}
+
+bool SdlPlatform::BeginFrame(Runtime&) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    rt_.input().FeedMousePosition(mouse_);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    rt_.ui().Hover(rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh})));
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->Resize({w, h});
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick_ = now;
+    frameTime_ = fixedFrameTime_ > 0 ? fixedFrameTime_ : std::clamp(dt, 0.0, kLongestFrame);
+    return !quit_;
+}
+
+void SdlPlatform::EndFrame(Runtime&) {
+    renderer_->Present();
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlPlatform::Screenshot(const std::string& file) {
+    std::vector<uint8_t> rgb;
+    if (!renderer_->ReadPixels(rgb)) return false;
+    glm::ivec2 size = renderer_->size();
+    if (!stbi_write_png(file.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+        Log::Error("Cannot write the screenshot " + file);
+        return false;
+    }
+    Log::Info("Screenshot " + file);
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,79 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(MeshRenderer);
+
+namespace {
+std::vector<MeshRenderer*>& EnabledList() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledList(); }
+
+MeshRenderer::~MeshRenderer() { std::erase(EnabledList(), this); }
+
+void MeshRenderer::OnEnable() { EnabledList().push_back(this); }
+void MeshRenderer::OnDisable() { std::erase(EnabledList(), this); }
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+    v.Field("color", color);
+    v.Field("emissive", emissive);
+}
+
+void MeshRenderer::Validate(std::vector<std::string>& errors) const {
+    std::vector<MeshPart> parts;
+    std::string error;
+    if (!Resolve(parts, error)) errors.push_back(error);
+}
+
+bool MeshRenderer::Resolve(std::vector<MeshPart>& out, std::string& error) const {
+    out.clear();
+    MeshShape shape;
+    if (ShapeFromName(mesh, shape)) {
+        out.push_back({shape, glm::mat4(1), color, glm::vec3(emissive)});
+        return true;
+    }
+    Runtime* rt = Runtime::CurrentOrNull();
+    std::string why = "no runtime";
+    auto asset = rt ? rt->assets().Get<MeshAsset>(mesh, why) : nullptr;
+    if (!asset) {
+        error = "mesh \"" + mesh + "\" is not a shape (box, cylinder, sphere, plane, quad) nor a prop: " + why;
+        return false;
+    }
+    for (const MeshPartDesc& p : asset->parts) {
+        if (!ShapeFromName(p.mesh, shape)) {
+            error = "mesh \"" + mesh + "\": a part's mesh \"" + p.mesh + "\" is not a shape";
+            return false;
+        }
+        glm::mat4 local = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(p.rotation) *
+                          glm::scale(glm::mat4(1), p.scale);
+        out.push_back({shape, local, p.color * color, glm::vec3(p.emissive) + glm::vec3(emissive)});
+    }
+    return true;
+}
+
+const std::vector<MeshPart>& MeshRenderer::parts() {
+    if (mesh == resolvedMesh_ && color == resolvedColor_ && emissive == resolvedEmissive_) return parts_;
+    resolvedMesh_ = mesh;
+    resolvedColor_ = color;
+    resolvedEmissive_ = emissive;
+    std::string error;
+    if (!Resolve(parts_, error)) Log::Error(gameObject()->name() + ": " + error);
+    return parts_;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/MeshAsset.h"
+
+namespace engine {
+
+// What the renderer draws for one shape of a MeshRenderer, relative to its object.
+struct MeshPart {
+    MeshShape shape;
+    glm::mat4 local;
+    glm::vec4 color;
+    glm::vec3 emissive;
+};
+
+// Draws its object as a shape or a composed prop (`mesh` names a shape or assets/meshes/<name>),
+// in a flat material: `color` tints, `emissive` glows regardless of the lights.
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "box";
+    glm::vec4 color{0.8f, 0.8f, 0.8f, 1};
+    glm::vec4 emissive{0, 0, 0, 1};
+
+    void Fields(FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
+
+    // The shapes to draw; resolved from `mesh` when first asked and again after it changes.
+    const std::vector<MeshPart>& parts();
+
+    // Every enabled renderer of active objects, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& Enabled();
+
+    ~MeshRenderer() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool Resolve(std::vector<MeshPart>& out, std::string& error) const;
+    std::vector<MeshPart> parts_;
+    std::string resolvedMesh_;
+    glm::vec4 resolvedColor_{-1};
+    glm::vec4 resolvedEmissive_{-1};
+};
+
+}  // namespace engine

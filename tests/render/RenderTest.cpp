@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <SDL.h>
+
+#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Light.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Widgets.h"
+#include "tests/engine/TestRuntime.h"
+
+namespace {
+
+struct Pixels {
+    std::vector<uint8_t> rgb;
+    glm::ivec2 size;
+    glm::vec3 At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * size.x + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    float MeanLuminance() const {
+        double sum = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3) sum += 0.2126 * rgb[i] + 0.7152 * rgb[i + 1] + 0.0722 * rgb[i + 2];
+        return static_cast<float>(sum / (rgb.size() / 3));
+    }
+    // Pixels inside [min, max) (fractions of the frame) matching `pred`.
+    template <class F>
+    int Count(glm::vec2 min, glm::vec2 max, F pred) const {
+        int n = 0;
+        for (int y = static_cast<int>(min.y * size.y); y < static_cast<int>(max.y * size.y); ++y)
+            for (int x = static_cast<int>(min.x * size.x); x < static_cast<int>(max.x * size.x); ++x) n += pred(At(x, y));
+        return n;
+    }
+};
+
+// The fixture room drawn through the real window backend with SDL's offscreen driver.
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        tr_ = std::make_unique<TestRuntime>(std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/render");
+        engine::sdl::WindowOptions w;
+        w.width = 640;
+        w.height = 360;
+        w.vsync = false;
+        w.sound = false;
+        std::string error;
+        platform_ = engine::sdl::SdlPlatform::Create(tr_->rt(), w, error);
+        if (!platform_) GTEST_SKIP() << "No GL context can start here (" << error << "); drawing is not tested";
+        ASSERT_TRUE(tr_->rt().scenes().LoadSceneNow("Room"));
+    }
+    void TearDown() override {
+        platform_.reset();
+        tr_.reset();
+    }
+    engine::Runtime& rt() { return tr_->rt(); }
+    Pixels Frame() {
+        platform_->BeginFrame(rt());
+        rt().Step(1.0 / 60);
+        platform_->EndFrame(rt());
+        Pixels p;
+        p.size = platform_->renderer().size();
+        EXPECT_TRUE(platform_->renderer().ReadPixels(p.rgb));
+        return p;
+    }
+    void SetLights(bool on) {
+        for (auto* l : rt().FindObjectsOfType<engine::Light>()) l->setEnabled(on);
+    }
+    void SetCoverAlpha(float a) { rt().Find("Cover Canvas/Cover")->GetComponent<engine::Image>()->color.a = a; }
+
+    std::unique_ptr<TestRuntime> tr_;
+    std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+};
+
+TEST_F(Render, LightsOutIsReallyDarkAndLightsOnAgainRestoresTheRoom) {
+    float lit = Frame().MeanLuminance();
+    SetLights(false);
+    float dark = Frame().MeanLuminance();
+    SetLights(true);
+    float again = Frame().MeanLuminance();
+    EXPECT_GT(lit, 40.0f);
+    EXPECT_LT(dark, lit * 0.25f);
+    EXPECT_FLOAT_EQ(again, lit);
+}
+
+TEST_F(Render, TheFadeCoverCoversTheWholeScreen) {
+    struct Case {
+        float alpha;
+        float minMid, maxMid;
+    } cases[] = {{1, 0, 0}, {0.5f, 1, 200}, {0, 1, 255}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        SetCoverAlpha(c.alpha);
+        Pixels p = Frame();
+        glm::vec3 mid = p.At(p.size.x / 2, p.size.y / 2);
+        EXPECT_GE(mid.r + mid.g + mid.b, c.minMid);
+        EXPECT_LE(std::max({mid.r, mid.g, mid.b}), c.maxMid);
+        if (c.alpha == 1) EXPECT_EQ(p.MeanLuminance(), 0.0f) << "the cover leaves no part of the frame uncovered";
+    }
+}
+
+TEST_F(Render, PromptShowsChineseTextAndAGreenKeyLabel) {
+    Pixels p = Frame();
+    glm::vec2 min{0.3f, 0.8f}, max{0.7f, 0.9f};
+    int green = p.Count(min, max, [](glm::vec3 c) { return c.g > 180 && c.r < 90 && c.b < 90; });
+    int white = p.Count(min, max, [](glm::vec3 c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    EXPECT_GT(green, 30);
+    EXPECT_GT(white, 60) << "the Chinese glyphs are drawn";
+    rt().Find("Canvas/Prompt")->GetComponent<engine::Label>()->text = "";
+    Pixels empty = Frame();
+    EXPECT_EQ(empty.Count(min, max, [](glm::vec3 c) { return c.g > 180 && c.r < 90 && c.b < 90; }), 0);
+}
+
+TEST_F(Render, MouseAndKeysReachTheInputAndTheButtons) {
+    int clicks = 0;
+    auto* button = rt().Find("Canvas/Panel")->GetComponent<engine::Button>();
+    button->onClick.Subscribe(button, [&] { ++clicks; });
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = 0;
+        SDL_PushEvent(&e);
+    };
+    // The panel covers 2%..30% across and 2%..12% down; the window is 640 by 360.
+    push(SDL_MOUSEBUTTONDOWN, 60, 20);
+    push(SDL_MOUSEBUTTONUP, 60, 20);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_e;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(platform_->BeginFrame(rt()));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(rt().input().GetKeyDown(engine::KeyCode::E));
+    EXPECT_NEAR(rt().input().mousePosition().x, 60 * 2.0f, 0.01f) << "in reference canvas pixels";
+    EXPECT_EQ(rt().ui().hovered(), rt().Find("Canvas/Panel"));
+    push(SDL_MOUSEBUTTONDOWN, 60, 20);
+    push(SDL_MOUSEBUTTONUP, 600, 300);  // released elsewhere: no click
+    platform_->BeginFrame(rt());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Render, ScreenshotIsAPngOfTheFrame) {
+    Frame();
+    auto file = tr_->dataDir() / "shot.png";
+    ASSERT_TRUE(platform_->Screenshot(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    char header[24] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (static_cast<uint8_t>(header[at]) << 24) | (static_cast<uint8_t>(header[at + 1]) << 16) |
+               (static_cast<uint8_t>(header[at + 2]) << 8) | static_cast<uint8_t>(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 640);
+    EXPECT_EQ(be32(20), 360);
+}
+
+}  // namespace
