@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -19,8 +20,9 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxQueryNodes = 4096;
 
-// The six faces of a box by corner index (see NavBox); winding is fixed per box below.
-constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+// The six faces of a box by corner index (see NavBox), the bottom last; winding is fixed per box
+// below.
+constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}};
 
 struct TriangleSoup {
     std::vector<float> verts;
@@ -28,7 +30,9 @@ struct TriangleSoup {
     std::vector<unsigned char> areas;
 };
 
-// Adds a box's twelve triangles wound outwards, whatever mirroring its scale applies.
+// Adds a box's triangles wound outwards, whatever mirroring its scale applies. A walkable box
+// leaves out its underside: nothing walks beneath a floor, and the underside of a large floor
+// doubles the voxelising work.
 void AddBox(const NavBox& box, bool walkable, float maxSlope, TriangleSoup& soup) {
     const int base = static_cast<int>(soup.verts.size() / 3);
     glm::vec3 centre(0);
@@ -37,7 +41,9 @@ void AddBox(const NavBox& box, bool walkable, float maxSlope, TriangleSoup& soup
         centre += c / 8.0f;
     }
     const size_t firstTri = soup.tris.size() / 3;
-    for (const auto& f : kFaces) {
+    const int faces = walkable ? 5 : 6;
+    for (int k = 0; k < faces; ++k) {
+        const int* f = kFaces[k];
         const glm::vec3 a = box.corners[f[0]], b = box.corners[f[1]], c = box.corners[f[2]];
         const glm::vec3 faceCentre = (a + c) * 0.5f;
         // Recast takes (b - a) x (c - a) as the triangle's normal.
@@ -49,7 +55,40 @@ void AddBox(const NavBox& box, bool walkable, float maxSlope, TriangleSoup& soup
     soup.areas.resize(soup.tris.size() / 3, RC_NULL_AREA);
     if (walkable)
         rcMarkWalkableTriangles(nullptr, maxSlope, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
-                                soup.tris.data() + firstTri * 3, 12, soup.areas.data() + firstTri);
+                                soup.tris.data() + firstTri * 3, faces * 2, soup.areas.data() + firstTri);
+}
+
+// Clears every walkable span inside an obstacle's footprint, from a step below its base to its
+// top, so that a box resting on the floor carves it whatever its height (the floor under a box
+// would otherwise stay walkable, shut in by the box's sides, and a box lower than a step would
+// be climbed). Voxel tops round up, hence the two cells of slack above.
+void CarveObstacle(rcContext& ctx, const NavBox& box, const NavBuildSettings& s, rcCompactHeightfield& chf) {
+    std::vector<glm::vec2> points;
+    float low = box.corners[0].y, high = low;
+    for (const glm::vec3& c : box.corners) {
+        points.emplace_back(c.x, c.z);
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+    }
+    // Convex hull in the ground plane (monotone chain), counter-clockwise.
+    std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<glm::vec2> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) return;
+    std::vector<float> verts;
+    for (const glm::vec2& p : hull) verts.insert(verts.end(), {p.x, low, p.y});
+    rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(hull.size()), low - s.maxClimb, high + 2 * s.cellHeight,
+                         RC_NULL_AREA, chf);
 }
 
 template <class T, void (*Free)(T*)>
@@ -122,8 +161,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
     Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        error = "Recast could not build the mesh";
+        return nullptr;
+    }
+    for (const NavBox& b : geometry.obstacles) CarveObstacle(ctx, b, s, *chf);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) ||
         !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly) ||

@@ -215,6 +215,29 @@ TEST(Navigation, LoadingAnotherSceneReplacesTheMesh) {
     EXPECT_EQ(rt->navigation().mesh(), nullptr);
 }
 
+TEST(Navigation, ObstaclesCarveTheirWholeFootprintWhateverTheirHeight) {
+    TestRuntime rt{NavAssets()};
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Street"));
+    const engine::Navigation& nav = rt->navigation();
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float reach;
+        bool onMesh;
+    };
+    const Case cases[] = {
+        {"inside the kiosk, 3 high", {10, 0, -5}, 1.5f, false},
+        {"on top of the kiosk", {10, 3, -5}, 1.5f, false},
+        {"inside the pallet, lower than a step", {-10, 0.3f, -6}, 1.0f, false},
+        {"beside the kiosk", {10, 0, -2.8f}, 0.2f, true},
+        {"beside the pallet", {-10, 0, -4.3f}, 0.2f, true},
+    };
+    for (const Case& c : cases) {
+        glm::vec3 p;
+        EXPECT_EQ(nav.SamplePosition(c.point, c.reach, p), c.onMesh) << c.what;
+    }
+}
+
 TEST(Navigation, BoxWithoutVolumeIsRefusedWithTheScene) {
     TestRuntime rt{NavAssets()};
     std::vector<std::string> errors;
