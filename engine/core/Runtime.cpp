@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AdKit.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Assets.h"
@@ -43,12 +44,14 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
     actions_ = std::make_unique<InputActions>();
     ui_ = std::make_unique<EventSystem>();
     audio_ = std::make_unique<AudioSystem>();
+    physics_ = std::make_unique<PhysicsWorld>(time);
     renderSettings_ = std::make_unique<RenderSettings>();
     adKit_ = std::make_shared<LoggingAdKit>();
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSubsystem(audio_.get());
     navigation_ = std::make_unique<Navigation>(*this);
     AddSubsystem(navigation_.get());
+    AddSubsystem(physics_.get());
 }
 
 Runtime::~Runtime() {
@@ -56,6 +59,7 @@ Runtime::~Runtime() {
     Runtime* previous = current;
     MakeCurrent(this);
     sequences.Clear();
+    physics_->BeforeSceneUnload();  // no trigger exits while everything goes
     // Tear down in reverse creation order, children with their roots.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
         if (*it && (*it)->alive() && !(*it)->transform()->parent()) DestroyObjectNow(it->get());

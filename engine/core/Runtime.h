@@ -24,6 +24,7 @@ class InputActions;
 class EventSystem;
 class AudioSystem;
 class Navigation;
+class PhysicsWorld;
 class IAdKit;
 struct RenderSettings;
 struct TemplateAsset;
@@ -104,6 +105,7 @@ public:
     EventSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     Navigation& navigation() { return *navigation_; }
+    PhysicsWorld& physics() { return *physics_; }
     RenderSettings& renderSettings() { return *renderSettings_; }
     IAdKit& adKit() { return *adKit_; }
     void SetAdKit(std::shared_ptr<IAdKit> kit);
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<InputActions> actions_;
     std::unique_ptr<EventSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderSettings> renderSettings_;
     std::shared_ptr<IAdKit> adKit_;
     std::unique_ptr<SceneManager> scenes_;

@@ -39,7 +39,7 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRot_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRot_ = EulerDegrees(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(EulerDegrees(d)); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) *
@@ -57,10 +57,12 @@ glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale()
 
 void Transform::setPosition(const glm::vec3& p) {
     localPos_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1)) : p;
+    Touch();
 }
 
 void Transform::setRotation(const glm::quat& r) {
     localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
@@ -69,7 +71,7 @@ void Transform::setEulerAngles(const glm::vec3& d) { setRotation(EulerDegrees(d)
 void Transform::Rotate(const glm::vec3& d, bool world) {
     glm::quat q = EulerDegrees(d);
     if (world) setRotation(q * rotation());
-    else localRot_ = glm::normalize(localRot_ * q);
+    else setLocalRotation(localRot_ * q);
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -105,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
         localScale_ = ws / ps;
     }
+    Touch();
     owner_->OnParentChanged();
 }
 
@@ -140,6 +143,12 @@ bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == other) return true;
     return false;
+}
+
+uint64_t Transform::LastChange() const {
+    uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+    return newest;
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,9 +21,9 @@ public:
     glm::vec3 localPosition() const { return localPos_; }
     glm::quat localRotation() const { return localRot_; }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPos_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRot_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) { localPos_ = p; Touch(); }
+    void setLocalRotation(const glm::quat& r) { localRot_ = glm::normalize(r); Touch(); }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; Touch(); }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -57,9 +58,18 @@ public:
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
+    // Change tracking for caches of world poses (physics): every write stamps the transform
+    // with the next value of one global counter. A world pose may have changed since `stamp`
+    // exactly when LastChange() (the newest stamp on the parent chain) is above it.
+    static uint64_t ChangeEpoch() { return epoch_; }
+    uint64_t LastChange() const;
+
 private:
     friend class GameObject;
     friend class Runtime;
+    void Touch() { stamp_ = ++epoch_; }
+    inline static uint64_t epoch_ = 0;
+    uint64_t stamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

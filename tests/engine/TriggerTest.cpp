@@ -1,0 +1,163 @@
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes "<object> enter|stay|exit <other object>" for every trigger call it gets.
+class TriggerLog : public Component {
+public:
+    explicit TriggerLog(std::vector<std::string>* out) : out_(out) {}
+    bool armed = true;  // a game-side switch, as a story trigger would have
+
+protected:
+    void OnTriggerEnter(Collider* other) override { Add("enter", other); }
+    void OnTriggerStay(Collider* other) override { Add("stay", other); }
+    void OnTriggerExit(Collider* other) override { Add("exit", other); }
+
+private:
+    void Add(const char* what, Collider* other) {
+        if (armed) out_->push_back(gameObject()->name() + " " + what + " " + other->gameObject()->name());
+    }
+    std::vector<std::string>* out_;
+};
+
+class Triggers : public PhysicsFixture {
+protected:
+    std::vector<std::string> log;
+    BoxCollider* volume = nullptr;
+    BoxCollider* mover = nullptr;
+
+    void SetUp() override {
+        volume = Box("volume", {0, 0, 0}, glm::vec3(2), true);
+        volume->gameObject()->AddComponent<TriggerLog>(&log);
+        mover = Box("mover", {5, 0, 0}, glm::vec3(0.5f));
+        mover->gameObject()->AddComponent<TriggerLog>(&log);
+    }
+    // One frame with exactly one fixed step. The frame time is kept in single precision, a
+    // hair under 0.02 s, so frames of exactly 0.02 s would now and then miss their step.
+    std::vector<std::string> Step() {
+        log.clear();
+        tr->Step(0.02 + 1e-6);
+        return log;
+    }
+    using Log = std::vector<std::string>;
+};
+
+}  // namespace
+
+TEST_F(Triggers, EnterStayExitReachBothObjectsOncePerStep) {
+    EXPECT_EQ(Step(), Log{});
+    mover->transform()->setPosition({0.5f, 0, 0});
+    EXPECT_EQ(Step(), (Log{"volume enter mover", "mover enter volume"}));
+    EXPECT_EQ(Step(), (Log{"volume stay mover", "mover stay volume"}));
+    mover->transform()->setPosition({-0.5f, 0, 0});  // moving about inside stays inside
+    EXPECT_EQ(Step(), (Log{"volume stay mover", "mover stay volume"}));
+    mover->transform()->setPosition({5, 0, 0});
+    EXPECT_EQ(Step(), (Log{"volume exit mover", "mover exit volume"}));
+    EXPECT_EQ(Step(), Log{});
+}
+
+TEST_F(Triggers, NoFixedStepNoCalls) {
+    mover->transform()->setPosition({0, 0, 0});
+    log.clear();
+    tr->Step(0.01);
+    EXPECT_EQ(log, Log{});
+    tr->Step(0.01);  // the step falls due now
+    EXPECT_EQ(log, (Log{"volume enter mover", "mover enter volume"}));
+    log.clear();
+    tr->time.timeScale = 0;
+    tr->Step(0.02);
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(Triggers, SwitchingOffInsideReportsTheExitAtOnce) {
+    mover->transform()->setPosition({0, 0, 0});
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void()> off, on;
+        Log exits;
+    } cases[] = {
+        {"collider disabled", [&] { mover->setEnabled(false); }, [&] { mover->setEnabled(true); },
+         {"volume exit mover", "mover exit volume"}},
+        // An inactive object hears nothing; the volume still learns that it left.
+        {"object deactivated", [&] { mover->gameObject()->SetActive(false); },
+         [&] { mover->gameObject()->SetActive(true); }, {"volume exit mover"}},
+        {"volume disabled", [&] { volume->setEnabled(false); }, [&] { volume->setEnabled(true); },
+         {"volume exit mover", "mover exit volume"}},
+    };
+    for (auto& c : cases) {
+        log.clear();
+        c.off();
+        EXPECT_EQ(log, c.exits) << c.what;
+        EXPECT_EQ(Step(), Log{}) << c.what;
+        c.on();
+        EXPECT_EQ(Step(), (Log{"volume enter mover", "mover enter volume"})) << c.what;
+    }
+}
+
+TEST_F(Triggers, DestroyedInsideReportsTheExitToTheSurvivorOnly) {
+    mover->transform()->setPosition({0, 0, 0});
+    Step();
+    log.clear();
+    tr->Destroy(mover->gameObject());
+    tr->Step(0.001);  // no fixed step in this frame: the exit comes with the destruction
+    EXPECT_EQ(log, Log{"volume exit mover"});
+    EXPECT_EQ(Step(), Log{});
+    EXPECT_EQ(physics().colliderCount(), 1u);
+}
+
+TEST_F(Triggers, StayingInsideWhileArmedAgainReportsNoNewEntry) {
+    auto* volumeLog = volume->gameObject()->GetComponent<TriggerLog>();
+    volumeLog->armed = false;
+    mover->transform()->setPosition({0, 0, 0});
+    Step();
+    volumeLog->armed = true;
+    EXPECT_EQ(Step(), (Log{"volume stay mover", "mover stay volume"}));
+    mover->transform()->setPosition({5, 0, 0});
+    Step();
+    mover->transform()->setPosition({0, 0, 0});
+    EXPECT_EQ(Step(), (Log{"volume enter mover", "mover enter volume"}));
+}
+
+TEST_F(Triggers, CallbacksThatSwitchCollidersOffKeepThePairsRight) {
+    // A volume that switches the mover off as soon as it enters: the volume hears the enter and
+    // then the exit; the mover, switched off before its turn came, hears neither.
+    class Disabler : public Component {
+    public:
+        explicit Disabler(Collider* target) : target_(target) {}
+
+    protected:
+        void OnTriggerEnter(Collider*) override { target_->setEnabled(false); }
+
+    private:
+        Collider* target_;
+    };
+    volume->gameObject()->AddComponent<Disabler>(mover);
+    mover->transform()->setPosition({0, 0, 0});
+    EXPECT_EQ(Step(), (Log{"volume enter mover", "volume exit mover"}));
+    EXPECT_EQ(Step(), Log{});
+}
+
+TEST_F(Triggers, SolidCollidersNeverPairAndTriggersPairWithTriggers) {
+    BoxCollider* wall = Box("wall", {5, 0, 0}, glm::vec3(2));
+    wall->gameObject()->AddComponent<TriggerLog>(&log);
+    EXPECT_EQ(Step(), Log{});  // mover inside the wall: both solid
+    BoxCollider* second = Box("second volume", {1, 0, 0}, glm::vec3(1), true);
+    second->gameObject()->AddComponent<TriggerLog>(&log);
+    EXPECT_EQ(Step(), (Log{"volume enter second volume", "second volume enter volume"}));
+}
+
+TEST_F(Triggers, ColliderTurnedIntoATriggerStartsPairing) {
+    BoxCollider* wall = Box("wall", {5, 0, 0}, glm::vec3(2));
+    wall->gameObject()->AddComponent<TriggerLog>(&log);
+    Step();
+    wall->isTrigger = true;
+    EXPECT_EQ(Step(), (Log{"mover enter wall", "wall enter mover"}));
+    wall->isTrigger = false;
+    EXPECT_EQ(Step(), (Log{"mover exit wall", "wall exit mover"}));
+}
