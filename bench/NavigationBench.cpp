@@ -57,7 +57,7 @@ void BM_ThirtyChasersFrame(benchmark::State& state) {
     auto rt = MakeRuntime();
     engine::Navigation& nav = rt->navigation();
     nav.SetAvoidanceQuality(static_cast<engine::AvoidanceQuality>(state.range(0)));
-    if (!nav.Build(Street())) {
+    if (!nav.Build(Street(), engine::NavBuildSettings{})) {
         state.SkipWithError("no mesh");
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/scene/SceneManager.h"
@@ -56,10 +57,11 @@ bool Navigation::Rebuild() {
             Log::Warning("Navigation: the scene has agents but no NavWalkable surface; they stay where they are");
         return false;
     }
-    return Build(geometry);
+    const auto* scene = rt_.FindObjectOfType<NavMeshSettings>();
+    return Build(geometry, scene ? scene->settings : NavBuildSettings{});
 }
 
-bool Navigation::Build(const NavGeometry& geometry) {
+bool Navigation::Build(const NavGeometry& geometry, const NavBuildSettings& settings) {
     std::string error;
     std::unique_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
     if (!mesh) {

@@ -32,14 +32,14 @@ public:
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    // Rebuilds from the scene's boxes; enabled agents are placed again where they stand and keep
-    // their destinations. False (with an error logged) when no mesh could be built.
+    // Rebuilds from the scene's boxes, with the scene's NavMeshSettings if it has one; enabled
+    // agents are placed again where they stand and keep their destinations. False when no mesh
+    // could be built (an error is logged unless the scene simply has nothing walkable).
     bool Rebuild();
     // Builds from explicit boxes instead of the scene's.
-    bool Build(const NavGeometry& geometry);
+    bool Build(const NavGeometry& geometry, const NavBuildSettings& settings);
     NavGeometry CollectSceneGeometry() const;
 
-    NavBuildSettings settings;
     const NavMesh* mesh() const { return mesh_.get(); }
 
     // The closest point of the mesh within `maxDistance` (horizontally and vertically).

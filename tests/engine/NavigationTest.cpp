@@ -43,7 +43,7 @@ TEST_F(WallScene, MeshComesFromTheSceneBoxesInWorldSpace) {
     ASSERT_NE(nav.mesh(), nullptr);
     glm::vec3 p;
     EXPECT_TRUE(nav.SamplePosition({6, 0, 6}, 0.1f, p));
-    EXPECT_NEAR(p.y, 0, nav.settings.cellHeight + 0.01f);
+    EXPECT_NEAR(p.y, 0, nav.mesh()->settings().cellHeight + 0.01f);
     // The wall is turned and stretched by its transform: its footprint runs along z.
     EXPECT_FALSE(nav.SamplePosition({0, 0, 3}, 0.3f, p));
     EXPECT_TRUE(nav.SamplePosition({3, 0, 0}, 0.1f, p));
@@ -99,7 +99,7 @@ TEST_F(WallScene, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheObjectStands)
     EXPECT_EQ(rt->navigation().agentCount(), 1);
     EXPECT_TRUE(walker->isOnNavMesh());
     EXPECT_LT(Flat(Position(), {-6, 0, 6}), 0.01f);
-    EXPECT_NEAR(Position().y, 0, rt->navigation().settings.cellHeight + 0.01f) << "put down on the floor";
+    EXPECT_NEAR(Position().y, 0, rt->navigation().mesh()->settings().cellHeight + 0.01f) << "put down on the floor";
     EXPECT_FALSE(walker->hasPath()) << "the old path is forgotten";
     EXPECT_EQ(walker->remainingDistance(), 0);
     rt.Seconds(1);
@@ -236,6 +236,24 @@ TEST(Navigation, ObstaclesCarveTheirWholeFootprintWhateverTheirHeight) {
         glm::vec3 p;
         EXPECT_EQ(nav.SamplePosition(c.point, c.reach, p), c.onMesh) << c.what;
     }
+}
+
+// A doorway 0.9 wide: open to the scene's agents of radius 0.3, shut for the default 0.5.
+TEST(Navigation, SceneSettingsCutTheMeshForItsAgents) {
+    TestRuntime rt{NavAssets()};
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Doorway"));
+    engine::Navigation& nav = rt->navigation();
+    EXPECT_FLOAT_EQ(nav.mesh()->settings().agentRadius, 0.3f);
+    auto* walker = rt->Find("Walker")->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(walker->SetDestination({0, 0, 3}));
+    rt.Frames(1);
+    EXPECT_LT(walker->remainingDistance(), 6.2f) << "straight through the doorway";
+    rt.Seconds(4);
+    EXPECT_LT(Flat(walker->transform()->position(), {0, 0, 3}), 0.1f);
+
+    ASSERT_TRUE(nav.Build(nav.CollectSceneGeometry(), engine::NavBuildSettings{}));
+    glm::vec3 p;
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f, p));
 }
 
 TEST(Navigation, BoxWithoutVolumeIsRefusedWithTheScene) {

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/navigation/NavGeometry.h"
+
+namespace engine {
+
+// The scene's say in how its navigation mesh is cut: the agent it is made for and the voxel
+// size. A scene without one gets the defaults of NavBuildSettings.
+class NavMeshSettings : public Component {
+public:
+    NavBuildSettings settings;
+
+    void Fields(FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
+};
+
+}  // namespace engine
