@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -10,6 +12,10 @@ public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 500;
     int depth = 0;           // the highest enabled camera draws the main view
+    float aspect = 16.0f / 9.0f;  // width over height of the view it draws into
+
+    glm::vec3 position() const;
+    glm::vec3 forward() const;
 
     void Fields(FieldVisitor& v) override;
 };
