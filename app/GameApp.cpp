@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/GameCommands.h"
 #include "app/ScriptRunner.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
@@ -17,8 +18,7 @@
 namespace app {
 
 namespace {
-std::filesystem::path FindAssets(const Options& o) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
+std::filesystem::path GameAssets() {
     if (const char* env = std::getenv("BONKEROO_ASSETS"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -73,7 +73,13 @@ int RunGame(const Options& o) {
     if (!o.logFile.empty()) engine::AddFileSink(o.logFile);
 
     engine::RuntimeConfig config;
-    config.assetsDir = FindAssets(o);
+    // Folders given on the command line come first; the game's own assets fill in the rest.
+    config.assetsDir = GameAssets();
+    if (!o.assetsDirs.empty()) {
+        config.fallbackAssetsDirs.push_back(config.assetsDir);
+        config.assetsDir = o.assetsDirs.front();
+        config.fallbackAssetsDirs.insert(config.fallbackAssetsDirs.begin(), o.assetsDirs.begin() + 1, o.assetsDirs.end());
+    }
     config.dataDir = o.dataDir.empty() ? engine::DefaultDataDir("Bonkeroo") : std::filesystem::path(o.dataDir);
     config.soundsDir = FindSounds();
     config.devMode = o.dev;
@@ -88,6 +94,7 @@ int RunGame(const Options& o) {
 
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
+        RegisterGameCommands();
         script = std::make_unique<ScriptRunner>(rt, o.fps);
         std::string error;
         if (!script->LoadFile(o.script, error)) {

@@ -27,7 +27,7 @@ std::string Usage() {
            "  --fps N               headless frames per second (default 60)\n"
            "  --seed N              seed of the random source\n"
            "  --data-dir DIR        where saved progress and settings live\n"
-           "  --assets DIR          the game's assets folder\n"
+           "  --assets DIR          look for assets here first (repeatable)\n"
            "  --scene NAME          start in this scene instead of the first\n"
            "  --dev                 development keys (N next level, P previous level)\n"
            "  --script FILE         play a script (see README)\n"
@@ -75,7 +75,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
+            if (!value(v)) return std::nullopt;
+            o.assetsDirs.push_back(v);
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--script") {

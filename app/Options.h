@@ -15,7 +15,7 @@ struct Options {
     int fps = 60;
     std::optional<unsigned long long> seed;
     std::string dataDir;
-    std::string assetsDir;
+    std::vector<std::string> assetsDirs;  // searched in order, before the game's own
     std::string scene;
     bool dev = false;
     std::string script;

@@ -38,7 +38,7 @@ void ForEachInTree(GameObject* go, F&& f) {
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(config_.seed), sequences(time) {
     MakeCurrent(this);
-    assets_ = std::make_unique<Assets>(config_.assetsDir);
+    assets_ = std::make_unique<Assets>(config_.assetsDir, config_.fallbackAssetsDirs);
     store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.json");
     input_ = std::make_unique<Input>();
     actions_ = std::make_unique<InputActions>();

@@ -32,6 +32,7 @@ struct TemplateAsset;
 struct RuntimeConfig {
     std::filesystem::path assetsDir;   // holds build.json, scenes/, templates/, ...
     std::filesystem::path dataDir;     // where the key/value store lives
+    std::vector<std::filesystem::path> fallbackAssetsDirs;  // searched after assetsDir
     std::filesystem::path soundsDir;   // the built clips (<name>.wav); empty: beside the recipes
     uint64_t seed = 5489u;
     bool devMode = false;              // development keys (the authoring-editor behaviour)
@@ -126,9 +127,9 @@ public:
 private:
     void RunFixedSteps();
     void RunStarts();
+    static bool MarkedForDestroy(const Component* c);
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* go);
-    static bool MarkedForDestroy(const Component* c);
     void DestroyComponentNow(Component* c);
     void Compact();
 

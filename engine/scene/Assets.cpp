@@ -40,7 +40,11 @@ const bool templatesRegistered = [] {
 }();
 }  // namespace
 
-Assets::Assets(std::filesystem::path dir) : dir_(std::move(dir)) { (void)templatesRegistered; }
+Assets::Assets(std::filesystem::path dir, std::vector<std::filesystem::path> fallbacks) {
+    (void)templatesRegistered;
+    dirs_.push_back(std::move(dir));
+    for (auto& f : fallbacks) dirs_.push_back(std::move(f));
+}
 
 void Assets::RegisterLoader(const std::string& kind, std::type_index type, Loader loader) {
     Loaders().insert_or_assign(kind, LoaderEntry{type, std::move(loader)});
@@ -53,13 +57,14 @@ bool Assets::IsSafeName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
-std::filesystem::path Assets::PathOf(const std::string& kind, const std::string& name, const char* ext) const {
-    return dir_ / kind / (name + ext);
-}
-
 bool Assets::ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const {
-    std::ifstream in(dir_ / relativePath, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    for (auto& d : dirs_) {
+        in.clear();
+        in.open(d / relativePath, std::ios::binary);
+        if (in.is_open()) break;
+    }
+    if (!in.is_open()) {
         error = relativePath + ": cannot open file";
         return false;
     }

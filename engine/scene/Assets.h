@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,8 +23,9 @@ class Assets {
 public:
     using Loader = std::function<std::shared_ptr<const void>(Assets&, const std::string& name, std::string& error)>;
 
-    explicit Assets(std::filesystem::path dir);
-    const std::filesystem::path& dir() const { return dir_; }
+    // Files are looked for in `dir`, then in each fallback (a test folder over the game's own).
+    explicit Assets(std::filesystem::path dir, std::vector<std::filesystem::path> fallbacks = {});
+    const std::filesystem::path& dir() const { return dirs_.front(); }
 
     // Registers how a kind of asset is read; data types with Fields() use RegisterDataAsset.
     static void RegisterLoader(const std::string& kind, std::type_index type, Loader loader);
@@ -35,13 +37,12 @@ public:
         return std::static_pointer_cast<const T>(Load(T::AssetKind(), name, error, typeid(T)));
     }
 
-    // Reads a JSON file under the assets folder. Names are checked: no way out of the folder.
+    // Reads a JSON file under the assets folders. Names are checked: no way out of the folder.
     bool ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const;
     static bool IsSafeName(const std::string& name);
-    std::filesystem::path PathOf(const std::string& kind, const std::string& name, const char* ext) const;
 
 private:
-    std::filesystem::path dir_;
+    std::vector<std::filesystem::path> dirs_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> cache_;
 };
 

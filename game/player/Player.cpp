@@ -1,0 +1,56 @@
+#include "game/player/Player.h"
+
+#include "engine/scene/Registry.h"
+#include "game/player/Footsteps.h"
+#include "game/player/PlayerDialogueHandler.h"
+#include "game/player/PlayerInteractor.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/states/ConversationPlayerState.h"
+#include "game/player/states/FrozenPlayerState.h"
+#include "game/player/states/IdlePlayerState.h"
+#include "game/player/states/MovementPlayerState.h"
+#include "game/player/states/PlayerDeadState.h"
+
+REGISTER_COMPONENT(Player);
+
+using Key = PlayerStates::PlayerFSMStateType;
+
+void Player::Fields(engine::FieldVisitor& v) {
+    v.Field("playerMovement", playerMovement);
+    v.Field("playerInteractor", playerInteractor);
+    v.Field("footsteps", footsteps);
+    v.Field("sfxEaten", sfxEaten);
+}
+
+void Player::Validate(std::vector<std::string>& errors) const {
+    if (!playerMovement) errors.push_back("playerMovement is not set");
+    if (!playerInteractor) errors.push_back("playerInteractor is not set");
+    if (!footsteps) errors.push_back("footsteps is not set");
+}
+
+void Player::Awake() {
+    playerDialogueHandler = GetComponent<PlayerDialogueHandler>();
+    playerCamera = gameObject()->GetComponentInChildren<engine::Camera>(true);
+    fsm.Add(Key::MOVEMENT, std::make_unique<MovementPlayerState>(*this, Key::MOVEMENT));
+    fsm.Add(Key::IDLE, std::make_unique<IdlePlayerState>(*this, Key::IDLE));
+    fsm.Add(Key::CONVERSATION, std::make_unique<ConversationPlayerState>(*this, Key::CONVERSATION));
+    fsm.Add(Key::FROZEN, std::make_unique<FrozenPlayerState>(*this, Key::FROZEN));
+    fsm.Add(Key::DEAD, std::make_unique<PlayerDeadState>(*this, Key::DEAD));
+    fsm.SetCurrentState(Key::IDLE);
+}
+
+void Player::Update() { fsm.Update(); }
+void Player::FixedUpdate() { fsm.FixedUpdate(); }
+
+void Player::SetMouseLook(bool value) {
+    if (playerMovement) playerMovement->SetMouseLook(value, false);
+}
+
+void Player::EnableMouseLook() {
+    if (playerMovement) playerMovement->SetMouseLook(true, true);
+}
+
+std::string Player::CurrentStateName() const {
+    auto* s = fsm.CurrentState();
+    return s ? engine::DemangledTypeName(typeid(*s)) : "";
+}

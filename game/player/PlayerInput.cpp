@@ -1,0 +1,65 @@
+#include "game/player/PlayerInput.h"
+
+#include <array>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/AdKit.h"
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(PlayerInput);
+
+using engine::Rt;
+
+namespace {
+constexpr std::array<int, 5> kIdleScenes = {0, 1, 7, 8, 9};
+}
+
+bool PlayerInput::IsIdleScene(int buildIndex) {
+    for (int i : kIdleScenes)
+        if (i == buildIndex) return true;
+    return false;
+}
+
+engine::InputActions* PlayerInput::Player() const {
+    engine::InputActions& a = Rt().actions();
+    return a.ready() ? &a : nullptr;
+}
+
+void PlayerInput::Awake() {
+    if (Instance && Instance.get() != this) {
+        Rt().Destroy(gameObject());
+    } else {
+        Instance = this;
+        Rt().DontDestroyOnLoad(gameObject());
+    }
+    RefreshSceneReferences();
+    sceneLoaded_ = Rt().scenes().sceneLoaded.Subscribe(this, &PlayerInput::OnSceneLoaded);
+}
+
+void PlayerInput::OnDestroy() { Rt().scenes().sceneLoaded.Unsubscribe(sceneLoaded_); }
+
+void PlayerInput::RefreshSceneReferences() {
+    if (IsIdleScene(Rt().scenes().activeScene().buildIndex)) return;
+    engine::GameObject* text = Rt().Find("InteractText");
+    engine::GameObject* interact = Rt().Find("Interact Button");
+    engine::GameObject* change = Rt().Find("Change Item Button");
+    engine::GameObject* inv = Rt().Find("Inventory");
+    interactText = text ? text->GetComponent<engine::Label>() : nullptr;
+    interactButton = interact ? interact->GetComponent<engine::Button>() : nullptr;
+    changeItemButton = change ? change->GetComponent<engine::Button>() : nullptr;
+    inventory = inv ? dynamic_cast<engine::Component*>(inv->GetComponent<IItemCount>()) : nullptr;
+}
+
+void PlayerInput::Update() {
+    if (IsIdleScene(Rt().scenes().activeScene().buildIndex)) return;
+    UpdateTouchButtons();
+    if (engine::InputActions* p = Player(); p && p->WasPressedThisFrame("AddDesktop")) Rt().adKit().CreateShortcut();
+}
+
+void PlayerInput::UpdateTouchButtons() {
+    if (changeItemButton) {
+        auto* count = dynamic_cast<IItemCount*>(inventory.get());
+        changeItemButton->gameObject()->SetActive(count && count->ItemCount() > 1);
+    }
+    if (interactButton) interactButton->gameObject()->SetActive(interactText && interactText->enabled());
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/input/InputActions.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Widgets.h"
+
+class Inventory;
+
+// The one way the game reaches the input-action layer. Persistent; also keeps the touch buttons
+// in step with what the player can do.
+class PlayerInput : public engine::Component {
+public:
+    static inline engine::Handle<PlayerInput> Instance;
+
+    engine::Handle<engine::Button> interactButton;
+    engine::Handle<engine::Button> changeItemButton;
+    engine::Handle<engine::Component> inventory;  // the Inventory, read through ItemCount
+    engine::Handle<engine::Label> interactText;
+
+    static PlayerInput* ins() { return Instance.get(); }
+    // The first player of the action layer, or none while the layer is not ready.
+    engine::InputActions* Player() const;
+
+    // Scenes without the player's on-screen controls.
+    static bool IsIdleScene(int buildIndex);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshSceneReferences();
+    void UpdateTouchButtons();
+    void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { RefreshSceneReferences(); }
+    engine::SubscriptionId sceneLoaded_ = 0;
+};
+
+// How many items a carrier holds; the inventory implements it, the touch buttons read it.
+class IItemCount {
+public:
+    virtual ~IItemCount() = default;
+    virtual int ItemCount() const = 0;
+};

@@ -1,0 +1,130 @@
+#include "game/player/PlayerMovement.h"
+
+#include <cmath>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Registry.h"
+#include "game/player/PlayerInput.h"
+
+REGISTER_COMPONENT(PlayerMovement);
+
+using engine::Handle;
+using engine::Rt;
+
+void PlayerMovement::Fields(engine::FieldVisitor& v) {
+    v.Field("mouseSensitivity", mouseSensitivity);
+    v.Field("mouseSmoothTime", mouseSmoothTime);
+    v.Field("playerCamera", playerCamera);
+    v.Field("runSpeed", runSpeed);
+    v.Field("walkSpeed", walkSpeed);
+    v.Field("runBuildUpSpeed", runBuildUpSpeed);
+    v.Field("moveSmoothTime", moveSmoothTime);
+    v.Field("slopeForce", slopeForce);
+    v.Field("slopeRayLength", slopeRayLength);
+    v.Field("gravity", gravity);
+    v.Field("jumpMultiplier", jumpMultiplier);
+    v.Field("jumpKey", jumpKey);
+    v.Field("runKey", runKey);
+    v.Field("movementSpeed", movementSpeed);
+}
+
+void PlayerMovement::Start() { controller = GetComponent<engine::CharacterController>(); }
+
+void PlayerMovement::SetMouseLook(bool value, bool withAdjustment) {
+    mouseLook = value;
+    if (withAdjustment) cameraPitch = 0;
+}
+
+bool PlayerMovement::AnyInput() const {
+    glm::vec2 raw(Rt().input().GetAxisRaw("Horizontal"), Rt().input().GetAxisRaw("Vertical"));
+    return glm::dot(raw, raw) >= 1e-10f;
+}
+
+float PlayerMovement::DampenedMovement(float value) {
+    if (std::abs(value) <= 1) return value;
+    return (value + (value >= 0 ? 1.0f : -1.0f)) / 2;
+}
+
+void PlayerMovement::UpdateMouseLook() {
+    engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
+    if (!input) return;
+    glm::vec2 target(input->GetAxis("RotateHorizontal"), input->GetAxis("RotateVertical"));
+    float dt = Rt().time.deltaTime;
+    currentMouseDelta = engine::SmoothDamp(currentMouseDelta, target, currentMouseDeltaVelocity, mouseSmoothTime, dt);
+    cameraPitch = std::clamp(cameraPitch - currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);
+    if (!mouseLook) return;
+    if (playerCamera) playerCamera->setLocalEulerAngles({cameraPitch, 0, 0});
+    transform()->Rotate({0, currentMouseDelta.x * mouseSensitivity, 0});
+}
+
+void PlayerMovement::UpdateMovement() {
+    engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
+    engine::CharacterController* mover = controller.get();
+    if (!input || !mover) return;
+    glm::vec2 targetDir(input->GetAxisRaw("Horizontal"), input->GetAxisRaw("Vertical"));
+    float length = glm::length(targetDir);
+    // Any tilt of the stick walks at full speed in its direction.
+    targetDir = length > 0.00001f ? targetDir / length : glm::vec2(0);
+    float dt = Rt().time.deltaTime;
+    currentDir = engine::SmoothDamp(currentDir, targetDir, currentDirVelocity, moveSmoothTime, dt);
+
+    if (mover->isGrounded()) velocityY = 0;
+    velocityY += gravity * dt;
+
+    glm::vec3 horizontal = transform()->forward() * currentDir.y + transform()->right() * currentDir.x;
+    if (glm::dot(horizontal, horizontal) > 1) horizontal = glm::normalize(horizontal);
+    horizontal *= movementSpeed;
+    currentMovementVelocity = horizontal + glm::vec3(0, 1, 0) * velocityY;
+    mover->Move(currentMovementVelocity * dt);
+
+    if (glm::dot(targetDir, targetDir) >= 1e-10f && OnSlope())
+        mover->Move(glm::vec3(0, -1, 0) * (mover->height / 2 * slopeForce * dt));
+    SetMovementSpeed();
+}
+
+void PlayerMovement::SetMovementSpeed() {
+    float target = runKey != engine::KeyCode::None && Rt().input().GetKey(runKey) ? runSpeed : walkSpeed;
+    movementSpeed += (target - movementSpeed) * std::clamp(Rt().time.deltaTime * runBuildUpSpeed, 0.0f, 1.0f);
+}
+
+bool PlayerMovement::OnSlope() const {
+    if (isJumping || !controller) return false;
+    float length = controller->height / 2 * slopeRayLength;
+    auto hit = Rt().physics().Raycast(transform()->position(), {0, -1, 0}, length);
+    if (!hit) return false;
+    glm::vec3 d = hit->normal - glm::vec3(0, 1, 0);
+    return glm::dot(d, d) >= 1e-10f;
+}
+
+namespace {
+engine::Sequence Lerp(Handle<engine::Transform> camera, glm::vec3 startPos, glm::quat startRot, glm::vec3 endPos,
+                      glm::quat endRot) {
+    co_await engine::Wait(0.3);
+    float elapsed = 0;
+    const float duration = 1;
+    do {
+        elapsed += Rt().time.deltaTime;
+        float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        if (!camera) co_return;
+        camera->setLocalPosition(glm::mix(startPos, endPos, t));
+        camera->setLocalRotation(glm::slerp(startRot, endRot, t));
+        co_await engine::NextFrame();
+    } while (elapsed < duration);
+    if (!camera) co_return;
+    camera->setLocalPosition(endPos);
+    camera->setLocalRotation(endRot);
+}
+}  // namespace
+
+engine::Sequence PlayerMovement::LerpCameraToCloseup(glm::vec3 startPos, glm::quat startRot, glm::vec3 endPos,
+                                                     glm::quat endRot) {
+    return Lerp(playerCamera, startPos, startRot, endPos, endRot);
+}
+
+engine::Sequence PlayerMovement::ResetCameraPosition() {
+    if (!playerCamera) return Lerp(playerCamera, {}, {}, {}, {});
+    return Lerp(playerCamera, playerCamera->localPosition(), playerCamera->localRotation(), {0, 1.2f, 0},
+                glm::quat(1, 0, 0, 0));
+}

@@ -1,0 +1,29 @@
+#include "game/player/PromptText.h"
+
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(PromptText);
+
+void PromptText::Awake() { textMesh = GetComponent<engine::Label>(); }
+
+void PromptText::Start() {
+    if (textMesh) textMesh->setEnabled(false);  // the prompt starts hidden
+}
+
+void PromptText::On() {
+    if (textMesh) textMesh->setEnabled(true);
+}
+
+void PromptText::Off() {
+    if (!textMesh) return;
+    textMesh->text = "";
+    textMesh->setEnabled(false);
+}
+
+void PromptText::SetText(const std::string& keyCode, const std::string& text) {
+    if (textMesh) textMesh->text = "<color=#00ff45>" + keyCode + "</color> " + text;
+}
+
+void PromptText::SetText(const std::string& text) {
+    if (textMesh) textMesh->text = text;
+}
