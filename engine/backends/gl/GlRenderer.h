@@ -29,6 +29,8 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgb);
 
     int drawCalls() const { return drawCalls_; }
+    // Waits until the GPU (or llvmpipe's threads) has finished the frame: for timing.
+    void Finish() { glFinish(); }
 
 private:
     void MakeTarget();
