@@ -36,13 +36,23 @@ R Look(ScriptRunner& sr, const ScriptLine& l) {
     return R::Next();
 }
 
+// Where the player stands and looks, for failure messages.
+std::string Where(ScriptRunner& sr) {
+    Player* p = ThePlayer(sr);
+    if (!p || !p->playerCamera) return "";
+    glm::vec3 at = p->transform()->position(), f = p->playerCamera->transform()->forward();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, " (player at %.2f %.2f %.2f looking %.2f %.2f %.2f)", at.x, at.y, at.z, f.x, f.y, f.z);
+    return buf;
+}
+
 R ExpectPrompt(ScriptRunner& sr, const ScriptLine& l) {
     engine::GameObject* go = sr.runtime().Find("InteractText");
     engine::Label* label = go ? go->GetComponent<engine::Label>() : nullptr;
     if (!label) return R::Failure("there is no prompt label (InteractText) in this scene");
     if (l.text.empty())
         return label->enabled() ? R::Failure("the prompt is on: \"" + label->text + "\"") : R::Next();
-    if (!label->enabled()) return R::Failure("the prompt is off");
+    if (!label->enabled()) return R::Failure("the prompt is off" + Where(sr));
     if (label->text.find(l.text) == std::string::npos) return R::Failure("the prompt reads \"" + label->text + "\"");
     return R::Next();
 }

@@ -47,7 +47,12 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        // '#' starts a comment at the start of a line or after a space ("<color=#00ff45>" is text).
+        for (size_t hash = raw.find('#'); hash != std::string::npos; hash = raw.find('#', hash + 1))
+            if (hash == 0 || std::isspace(static_cast<unsigned char>(raw[hash - 1]))) {
+                raw.erase(hash);
+                break;
+            }
         while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back()))) raw.pop_back();
         size_t start = raw.find_first_not_of(" \t");
         if (start == std::string::npos) continue;

@@ -80,6 +80,12 @@ TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) 
     EXPECT_EQ(Game("--no-such-option").status, 2);
 }
 
+TEST_F(ScriptRun, PlayerWalksUpToMotherAndTalksThroughHerLines) {
+    std::string fixture = std::string(BONKEROO_TEST_DIR) + "/fixtures/player";
+    GameRun r = Game(Data() + " --assets " + fixture + " --scene PlayerTest --script " + Script("player_walk_and_talk.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
     GameRun r = Game("--list-scenes");
     EXPECT_EQ(r.status, 0);
