@@ -131,6 +131,15 @@ void SceneManager::Apply(std::unique_ptr<Prepared> p) {
 
 GameObject* SceneManager::InstantiateTemplate(const TemplateAsset& tmpl, const glm::vec3& position,
                                               const glm::quat& rotation, Transform* parent) {
+    return Spawn(tmpl, std::pair{position, rotation}, parent);
+}
+
+GameObject* SceneManager::InstantiateTemplate(const TemplateAsset& tmpl, Transform* parent) {
+    return Spawn(tmpl, std::nullopt, parent);
+}
+
+GameObject* SceneManager::Spawn(const TemplateAsset& tmpl, const std::optional<std::pair<glm::vec3, glm::quat>>& pose,
+                                Transform* parent) {
     SceneBuilder builder(rt_.assets(), "templates/" + tmpl.name + ".json");
     if (!builder.BuildTemplate(tmpl.name)) {
         for (auto& e : builder.errors()) Log::Error(e);
@@ -138,8 +147,10 @@ GameObject* SceneManager::InstantiateTemplate(const TemplateAsset& tmpl, const g
     }
     GameObject* root = builder.firstRoot();
     auto objects = builder.TakeObjects();
-    root->transform()->setLocalPosition(position);
-    root->transform()->setLocalRotation(rotation);
+    if (pose) {
+        root->transform()->setLocalPosition(pose->first);
+        root->transform()->setLocalRotation(pose->second);
+    }
     if (parent) root->transform()->SetParent(parent, true);
     int sceneId = parent ? parent->gameObject()->sceneId() : active_.id;
     rt_.Adopt(std::move(objects), sceneId);

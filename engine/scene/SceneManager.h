@@ -53,6 +53,8 @@ public:
 
     GameObject* InstantiateTemplate(const TemplateAsset& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                     Transform* parent);
+    // At the position and rotation written in the template itself.
+    GameObject* InstantiateTemplate(const TemplateAsset& tmpl, Transform* parent = nullptr);
 
     Event<Scene, LoadSceneMode> sceneLoaded;
 
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<Prepared> Prepare(std::string_view name, std::vector<std::string>& errors);
     void Apply(std::unique_ptr<Prepared> p);
     bool LoadBuildList();
+    GameObject* Spawn(const TemplateAsset& tmpl, const std::optional<std::pair<glm::vec3, glm::quat>>& pose,
+                      Transform* parent);
 
     Runtime& rt_;
     std::vector<BuildEntry> build_;
