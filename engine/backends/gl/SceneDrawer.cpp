@@ -70,7 +70,7 @@ Camera* SceneDrawer::MainCamera(Runtime& rt) {
     return best;
 }
 
-void SceneDrawer::SetLights(Runtime& rt, glm::vec3 eye) {
+void SceneDrawer::SetLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit) {
     struct Entry {
         float score;
         glm::vec4 pos, color, dir;
@@ -79,6 +79,14 @@ void SceneDrawer::SetLights(Runtime& rt, glm::vec3 eye) {
     for (Light* l : rt.FindObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         Transform* t = l->transform();
+        if (l->type != Light::Type::Directional) {
+            // A light whose reach is out of view, or lost in the fog, adds nothing to the frame.
+            glm::vec3 at = t->position();
+            bool outside = glm::length(at - eye) - l->range > fogLimit;
+            for (const glm::vec4& pl : planes)
+                if (glm::dot(glm::vec3(pl), at) + pl.w < -l->range) outside = true;
+            if (outside) continue;
+        }
         float type = static_cast<float>(l->type);
         float score = l->type == Light::Type::Directional ? -1e9f : glm::length(t->position() - eye) - l->range;
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
@@ -111,12 +119,46 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClipPlane, cam->farClipPlane);
     glm::mat4 viewProj = proj * view;
 
-    for (ShapeBuffers& b : shapes_) b.batch.clear();
+    // Only what can be seen: inside the view, and nearer than the fog makes everything fog.
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[i * 2] = w + row;
+        planes[i * 2 + 1] = w - row;
+    }
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    float fogLimit = rs.fog && rs.fogDensity > 0 ? 2.4f / rs.fogDensity : 1e30f;  // exp(-2.4^2) < 1/255
+    static const float kRadius[kShapeCount] = {0.87f, 1.12f, 0.5f, 7.08f, 0.71f};
+
+    for (ShapeBuffers& b : shapes_) b.batch.clear(), b.order.clear();
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
-        for (const MeshPart& p : r->parts())
-            shapes_[static_cast<int>(p.shape)].batch.push_back({world * p.local, p.color, glm::vec4(p.emissive, 0)});
+        for (const MeshPart& p : r->parts()) {
+            int shape = static_cast<int>(p.shape);
+            glm::mat4 model = world * p.local;
+            glm::vec3 centre(model[3]);
+            float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+            float radius = kRadius[shape] * scale;
+            float dist = glm::length(centre - eye);
+            if (dist - radius > fogLimit) continue;
+            bool outside = false;
+            for (const glm::vec4& pl : planes)
+                if (glm::dot(glm::vec3(pl), centre) + pl.w < -radius) outside = true;
+            if (outside) continue;
+            ShapeBuffers& b = shapes_[shape];
+            b.order.push_back({dist, static_cast<uint32_t>(b.batch.size())});
+            b.batch.push_back({model, p.color, glm::vec4(p.emissive, 0)});
+        }
+    }
+    // Near first, so that the depth test spares the pixels behind.
+    for (ShapeBuffers& b : shapes_) {
+        std::sort(b.order.begin(), b.order.end());
+        b.sorted.clear();
+        for (auto& [d, i] : b.order) b.sorted.push_back(b.batch[i]);
+        b.batch.swap(b.sorted);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -131,7 +173,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     glUniform3fv(uAmbient_, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
     glUniform1f(uReflection_, rs.reflectionIntensity);
     glUniform4f(uFog_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? rs.fogDensity : 0.0f);
-    SetLights(rt, eye);
+    SetLights(rt, eye, planes, fogLimit);
 
     int calls = 0;
     for (ShapeBuffers& b : shapes_) {

@@ -39,9 +39,10 @@ private:
     struct ShapeBuffers {
         GLuint vao = 0, vertices = 0, instances = 0;
         GLsizei vertexCount = 0;
-        std::vector<Instance> batch;
+        std::vector<Instance> batch, sorted;
+        std::vector<std::pair<float, uint32_t>> order;  // distance from the eye, index in batch
     };
-    void SetLights(Runtime& rt, glm::vec3 eye);
+    void SetLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
 
     GlShader shader_;
     std::array<ShapeBuffers, kShapeCount> shapes_;
