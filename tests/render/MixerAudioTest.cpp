@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL_mixer.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/sdl/MixerAudio.h"
+#include "engine/scene/Assets.h"
 #include "tests/engine/TestRuntime.h"
 
 namespace {
@@ -38,6 +43,93 @@ TEST(MixerAudio, PositionalSourcesFallOffWithDistanceAndPanToTheirSide) {
         EXPECT_NEAR(gain, c.gain, 1e-4f);
         EXPECT_NEAR(pan, c.pan, 1e-4f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sources on real mixer channels, with SDL's dummy sound driver.
+class Mixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::string error;
+        auto audio = engine::sdl::MixerAudio::Open(error);
+        if (!audio) GTEST_SKIP() << "No sound driver can start here (" << error << ")";
+        engine::RuntimeConfig c;
+        c.assetsDir = TestRuntime::GameAssets();
+        c.dataDir = TestRuntime::MakeTempDir();
+        c.soundsDir = sounds_;
+        rt_ = std::make_unique<engine::Runtime>(c);
+        rt_->audio().SetBackend(std::move(audio));
+    }
+    void TearDown() override {
+        if (!rt_) return;
+        auto data = rt_->config().dataDir;
+        rt_.reset();
+        std::filesystem::remove_all(data);
+    }
+    engine::AudioSource* Source(const std::string& clip) {
+        auto* s = rt_->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+        std::string error;
+        s->clip.asset = rt_->assets().Get<engine::AudioClip>(clip, error);
+        s->clip.name = clip;
+        EXPECT_TRUE(s->clip) << error;
+        return s;
+    }
+    std::filesystem::path sounds_ = BONKEROO_BUILT_SOUNDS;
+    std::unique_ptr<engine::Runtime> rt_;
+};
+
+TEST_F(Mixer, PlayPauseResumeAndStopDriveTheChannel) {
+    for (float pitch : {1.0f, 1.5f, 0.7f}) {
+        SCOPED_TRACE(pitch);
+        auto* s = Source("buzzing");
+        s->pitch = pitch;
+        s->loop = true;
+        s->Play();
+        int voice = s->backendVoice;
+        ASSERT_GE(voice, 0);
+        EXPECT_TRUE(Mix_Playing(voice));
+        rt_->Step(1.0 / 60);
+        EXPECT_GT(Mix_Volume(voice, -1), 0) << "the first update sets the volume";
+        s->Pause();
+        EXPECT_TRUE(Mix_Paused(voice));
+        s->UnPause();
+        EXPECT_FALSE(Mix_Paused(voice));
+        s->Stop();
+        EXPECT_FALSE(Mix_Playing(voice));
+        EXPECT_EQ(s->backendVoice, -1);
+    }
+}
+
+TEST_F(Mixer, VolumeFollowsTheSourceAndTheMasterVolume) {
+    auto* s = Source("horn");
+    s->volume = 0.5f;
+    rt_->audio().SetMasterVolume(0.5f);
+    s->Play();
+    rt_->Step(1.0 / 60);
+    EXPECT_EQ(Mix_Volume(s->backendVoice, -1), MIX_MAX_VOLUME / 4);
+    rt_->audio().SetMasterVolume(0);
+    rt_->Step(1.0 / 60);
+    EXPECT_EQ(Mix_Volume(s->backendVoice, -1), 0);
+}
+
+TEST_F(Mixer, AMissingClipFileIsReportedOnceAndTheSourceStillKeepsTime) {
+    rt_.reset();
+    sounds_ = TestRuntime::MakeTempDir();  // recipes without built clips
+    SetUp();
+    engine::LogCapture log;
+    auto* s = Source("ding");
+    s->Play();
+    s->Play();
+    EXPECT_EQ(s->backendVoice, -1);
+    EXPECT_EQ(log.Count("Sound \"ding\" cannot be played"), 1);
+    rt_->Step(0.5);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.5f, 1e-5f);
+    std::filesystem::remove_all(sounds_);
 }
 
 }  // namespace
