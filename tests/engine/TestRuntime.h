@@ -18,6 +18,8 @@ public:
     explicit TestRuntime(std::filesystem::path assets = FixtureAssets(), int fps = 60, bool dev = false)
         : dataDir_(MakeTempDir()), fps_(fps) {
         engine::RuntimeConfig c;
+        // Test folders lean on the game's own assets for anything they do not hold.
+        if (assets != GameAssets()) c.fallbackAssetsDirs.push_back(GameAssets());
         c.assetsDir = std::move(assets);
         c.dataDir = dataDir_;
         c.devMode = dev;

@@ -1,0 +1,73 @@
+#include "tests/game/PlayerFixture.h"
+
+#include "game/player/Footsteps.h"
+#include "game/player/PlayerInput.h"
+
+class PlayerStatesFixture : public PlayerFixture {
+protected:
+    void SetUp() override { Load(); }
+};
+
+TEST_F(PlayerStatesFixture, IdleLooksButDoesNotWalkUntilTheFirstTap) {
+    rt().actions().SetAxis("Vertical", 1);
+    rt().actions().SetAxis("RotateHorizontal", 1);
+    t->Seconds(0.5);
+    EXPECT_EQ(player->CurrentStateName(), "IdlePlayerState");
+    EXPECT_NEAR(player->transform()->position().z, 0, 1e-4);
+    EXPECT_GT(player->transform()->eulerAngles().y, 1) << "but it turns";
+    Tap();
+    t->Frames(1);
+    EXPECT_EQ(player->CurrentStateName(), "MovementPlayerState");
+}
+
+TEST_F(PlayerStatesFixture, DyingTwiceRaisesTwiceAndTheFootstepsStopOnLeavingMovement) {
+    int deaths = 0;
+    player->OnPlayerDead.Subscribe([&] { ++deaths; });
+    Tap();
+    t->Frames(1);
+    rt().input().FeedKey(engine::KeyCode::W, true);  // the runtime's own axes drive the footsteps
+    t->Frames(2);
+    EXPECT_TRUE(player->footsteps->playFootsteps);
+    player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::DEAD);
+    EXPECT_FALSE(player->footsteps->playFootsteps);
+    EXPECT_TRUE(player->isDead);
+    player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::DEAD);
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(PlayerStatesFixture, FootstepsStartOnTheNextFrameAndAreSpacedByClipPlusPause) {
+    Footsteps& steps = *player->footsteps;
+    rt().Find("Player")->transform()->setPosition({0, 0, 0});
+    steps.StartFootsteps();
+    t->Frames(1);
+    int playing = 0;
+    for (auto& s : steps.sfxOutside) playing += s->isPlaying();
+    EXPECT_EQ(playing, 1);
+    float timer = steps.footstepTimer;
+    EXPECT_GT(timer, Footsteps::footstepDelay);
+    steps.StartFootsteps();  // already running: the timer is kept
+    EXPECT_FLOAT_EQ(steps.footstepTimer, timer);
+    steps.StopAll();
+    steps.StartFootsteps();
+    EXPECT_FLOAT_EQ(steps.footstepTimer, 0) << "stopping and starting restarts the spacing";
+}
+
+TEST_F(PlayerStatesFixture, PlayerInputIsPersistentAndDrivesTheTouchButtons) {
+    PlayerInput* input = PlayerInput::ins();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->interactButton);
+    engine::GameObject* button = input->interactButton->gameObject();
+    t->Frames(1);
+    EXPECT_FALSE(button->activeSelf()) << "hidden while no prompt shows";
+    player->playerInteractor->ShowInteractionPrompt(InteractPrompt("x", false));
+    t->Frames(1);
+    EXPECT_TRUE(button->activeSelf());
+    rt().scenes().LoadScene("PlayerTest");
+    t->Frames(2);
+    EXPECT_EQ(PlayerInput::ins(), input) << "the newcomer removed itself";
+    EXPECT_EQ(rt().FindObjectsOfType<PlayerInput>().size(), 1u);
+}
+
+TEST(PlayerInputScenes, IdleScenesAreTheOnesWithoutControls) {
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(PlayerInput::IsIdleScene(i), i == 0 || i == 1 || i == 7 || i == 8 || i == 9) << i;
+}
