@@ -11,6 +11,7 @@
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputActions.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
@@ -91,6 +92,16 @@ int RunGame(const Options& o) {
         return ListScenes(rt);
     }
     if (o.checkScenes) return CheckScenes(rt);
+
+    // Half-configured controls would leave the player stuck: refuse to start instead.
+    engine::InputBindings bindings;
+    std::vector<std::string> bindingErrors;
+    if (!engine::InputBindings::Load(rt.assets(), bindings, bindingErrors)) {
+        for (auto& e : bindingErrors) std::fprintf(stderr, "bonkeroo: %s\n", e.c_str());
+        std::fprintf(stderr, "bonkeroo: the input bindings cannot be used; not starting\n");
+        return 2;
+    }
+    rt.actions().SetBindings(std::move(bindings));
 
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {

@@ -41,7 +41,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
     assets_ = std::make_unique<Assets>(config_.assetsDir, config_.fallbackAssetsDirs);
     store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.json");
     input_ = std::make_unique<Input>();
-    actions_ = std::make_unique<InputActions>();
+    actions_ = std::make_unique<InputActions>(input_.get());
     ui_ = std::make_unique<EventSystem>();
     audio_ = std::make_unique<AudioSystem>();
     physics_ = std::make_unique<PhysicsWorld>(time);

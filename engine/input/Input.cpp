@@ -45,9 +45,16 @@ void Input::FeedMouseButton(int button, bool pressed) {
     mouseHeld_[static_cast<size_t>(button)] = pressed;
 }
 
+void Input::FeedMousePosition(glm::vec2 p) {
+    if (hasMousePos_) mouseDelta_ += p - mousePos_;
+    hasMousePos_ = true;
+    mousePos_ = p;
+}
+
 void Input::EndFrame() {
     down_.fill(false);
     mouseDown_.fill(false);
+    mouseDelta_ = glm::vec2(0);
 }
 
 }  // namespace engine

@@ -29,12 +29,14 @@ public:
     bool GetMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
     bool GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
     glm::vec2 mousePosition() const { return mousePos_; }
+    // How far the pointer moved this frame (screen units, y down).
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
     // Raw "Horizontal"/"Vertical" from WASD and the arrows: -1, 0 or 1.
     float GetAxisRaw(std::string_view axis) const;
 
     void FeedKey(KeyCode k, bool pressed);
     void FeedMouseButton(int button, bool pressed);
-    void FeedMousePosition(glm::vec2 p) { mousePos_ = p; }
+    void FeedMousePosition(glm::vec2 p);
     void EndFrame();
 
 private:
@@ -42,6 +44,8 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{};
     glm::vec2 mousePos_{0};
+    glm::vec2 mouseDelta_{0};
+    bool hasMousePos_ = false;  // the first position fed is where the pointer starts, not a move
 };
 
 }  // namespace engine

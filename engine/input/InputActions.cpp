@@ -1,18 +1,71 @@
 #include "engine/input/InputActions.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 
+bool InputActions::WasPressedThisFrame(std::string_view action) const {
+    if (pressed_.count(std::string(action))) return true;
+    auto it = bindings_.actions.find(action);
+    if (it == bindings_.actions.end()) return false;
+    for (const ActionSource& s : it->second) {
+        switch (s.kind) {
+            case ActionSource::Kind::Key:
+                if (input_ && input_->GetKeyDown(s.key)) return true;
+                break;
+            case ActionSource::Kind::MouseButton:
+                if (input_ && input_->GetMouseButtonDown(s.mouseButton)) return true;
+                break;
+            case ActionSource::Kind::TouchButton:
+                if (touchDown_.count(s.touchButton)) return true;
+                break;
+        }
+    }
+    return false;
+}
+
+float InputActions::BoundAxis(std::string_view axis) const {
+    auto it = bindings_.axes.find(axis);
+    if (it == bindings_.axes.end()) return 0;
+    float limited = 0, motion = 0;
+    for (const AxisSource& s : it->second) {
+        switch (s.kind) {
+            case AxisSource::Kind::Keys:
+                if (input_) {
+                    float v = (input_->GetKey(s.positive) ? 1.0f : 0.0f) - (input_->GetKey(s.negative) ? 1.0f : 0.0f);
+                    limited += v * s.scale;
+                }
+                break;
+            case AxisSource::Kind::Stick:
+                if (auto st = sticks_.find(s.stick); st != sticks_.end()) limited += st->second[s.component] * s.scale;
+                break;
+            case AxisSource::Kind::Mouse:
+                if (input_) motion += input_->mouseDelta()[s.component] * s.scale;
+                break;
+        }
+    }
+    return std::clamp(limited, -1.0f, 1.0f) + motion;
+}
+
 float InputActions::GetAxis(std::string_view axis) const {
     auto it = axes_.find(axis);
-    return it == axes_.end() ? 0.0f : it->second;
+    float fed = it == axes_.end() ? 0.0f : it->second;
+    return fed + BoundAxis(axis);
 }
 
 float InputActions::GetAxisRaw(std::string_view axis) const {
     float v = GetAxis(axis);
     if (std::abs(v) < 1e-6f) return 0;
     return v;
+}
+
+void InputActions::SetTouchButton(const std::string& name, bool down) {
+    if (down && !touchHeld_.count(name)) touchDown_.insert(name);
+    if (down) touchHeld_.insert(name);
+    else touchHeld_.erase(name);
 }
 
 }  // namespace engine

@@ -4,27 +4,57 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
+#include "engine/input/InputBindings.h"
+
 namespace engine {
 
-// The input-action layer: named actions (pressed in one frame only) and named axes.
+class Input;
+
+// The input-action layer: named actions (pressed in one frame only) and named axes. Each is
+// fed by its bindings (keys, mouse and on-screen touch controls, read from the runtime's input
+// as it is at the moment of asking) and by direct feeding (play scripts), added together.
 class InputActions {
 public:
+    explicit InputActions(const Input* input = nullptr) : input_(input) {}
+
     bool ready() const { return ready_; }
     void setReady(bool r) { ready_ = r; }
 
-    bool WasPressedThisFrame(std::string_view action) const { return pressed_.count(std::string(action)) > 0; }
+    void SetBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+    const InputBindings& bindings() const { return bindings_; }
+
+    bool WasPressedThisFrame(std::string_view action) const;
+    // Key and stick contributions add up to at most 1 either way; mouse motion is not limited.
     float GetAxis(std::string_view axis) const;
     float GetAxisRaw(std::string_view axis) const;
 
     // Feeding: a press shows in the frame being built; an axis holds until changed.
     void Press(const std::string& action) { pressed_.insert(action); }
     void SetAxis(const std::string& axis, float value) { axes_[axis] = value; }
-    void EndFrame() { pressed_.clear(); }
+
+    // On-screen touch controls, by name. Touching a button counts as a press in that frame;
+    // a stick holds its position (each component -1..1) until moved.
+    void SetTouchButton(const std::string& name, bool down);
+    void SetTouchStick(const std::string& name, glm::vec2 value) { sticks_[name] = glm::clamp(value, -1.0f, 1.0f); }
+    bool touchButtonHeld(std::string_view name) const { return touchHeld_.count(std::string(name)) > 0; }
+
+    void EndFrame() {
+        pressed_.clear();
+        touchDown_.clear();
+    }
 
 private:
+    float BoundAxis(std::string_view axis) const;
+
+    const Input* input_;
     bool ready_ = true;
+    InputBindings bindings_;
     std::set<std::string> pressed_;
     std::map<std::string, float, std::less<>> axes_;
+    std::set<std::string> touchHeld_, touchDown_;
+    std::map<std::string, glm::vec2, std::less<>> sticks_;
 };
 
 }  // namespace engine

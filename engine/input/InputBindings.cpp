@@ -1,0 +1,197 @@
+#include "engine/input/InputBindings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Assets.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Reader {
+    const std::string& file;
+    std::vector<std::string>& errors;
+    void Fail(const std::string& entry, const std::string& what) { errors.push_back(file + ": " + entry + ": " + what); }
+
+    // Only the keys in `allowed` may appear.
+    bool OnlyKeys(const json& j, const std::string& entry, std::initializer_list<const char*> allowed) {
+        bool ok = true;
+        for (auto& [k, v] : j.items()) {
+            bool known = false;
+            for (const char* a : allowed) known = known || k == a;
+            if (!known) {
+                Fail(entry, "unknown setting \"" + k + "\"");
+                ok = false;
+            }
+        }
+        return ok;
+    }
+    bool Key(const json& j, const std::string& entry, KeyCode& out) {
+        if (!j.is_string()) {
+            Fail(entry, "a key name must be a string");
+            return false;
+        }
+        out = KeyFromName(j.get<std::string>());
+        if (out == KeyCode::None) Fail(entry, "unknown key \"" + j.get<std::string>() + "\"");
+        return out != KeyCode::None;
+    }
+    bool Name(const json& j, const std::string& entry, std::string& out) {
+        if (!j.is_string() || j.get<std::string>().empty()) {
+            Fail(entry, "a control name must be a non-empty string");
+            return false;
+        }
+        out = j.get<std::string>();
+        return true;
+    }
+    bool Component(const json& j, const std::string& entry, int& out) {
+        if (j == "x" || j == "y") {
+            out = j == "x" ? 0 : 1;
+            return true;
+        }
+        Fail(entry, "the axis must be \"x\" or \"y\"");
+        return false;
+    }
+    bool Scale(const json& j, const std::string& entry, float& out) {
+        if (!j.contains("scale")) return true;
+        if (!j["scale"].is_number()) {
+            Fail(entry, "\"scale\" must be a number");
+            return false;
+        }
+        out = j["scale"].get<float>();
+        return true;
+    }
+
+    bool Action(const json& j, const std::string& entry, ActionSource& out) {
+        if (!j.is_object() || j.size() != 1) {
+            Fail(entry, "a binding is an object with one of \"key\", \"mouseButton\", \"touchButton\"");
+            return false;
+        }
+        if (j.contains("key")) {
+            out.kind = ActionSource::Kind::Key;
+            return Key(j["key"], entry, out.key);
+        }
+        if (j.contains("mouseButton")) {
+            out.kind = ActionSource::Kind::MouseButton;
+            const json& b = j["mouseButton"];
+            if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 2) {
+                Fail(entry, "\"mouseButton\" must be 0 (left), 1 (right) or 2 (middle)");
+                return false;
+            }
+            out.mouseButton = b.get<int>();
+            return true;
+        }
+        if (j.contains("touchButton")) {
+            out.kind = ActionSource::Kind::TouchButton;
+            return Name(j["touchButton"], entry, out.touchButton);
+        }
+        return OnlyKeys(j, entry, {});
+    }
+
+    bool Axis(const json& j, const std::string& entry, AxisSource& out) {
+        if (!j.is_object()) {
+            Fail(entry, "a binding is an object");
+            return false;
+        }
+        if (j.contains("mouse")) {
+            out.kind = AxisSource::Kind::Mouse;
+            return OnlyKeys(j, entry, {"mouse", "scale"}) && Component(j["mouse"], entry, out.component) &&
+                   Scale(j, entry, out.scale);
+        }
+        if (j.contains("stick")) {
+            out.kind = AxisSource::Kind::Stick;
+            if (!j.contains("axis")) {
+                Fail(entry, "a stick binding needs \"axis\": \"x\" or \"y\"");
+                return false;
+            }
+            return OnlyKeys(j, entry, {"stick", "axis", "scale"}) && Name(j["stick"], entry, out.stick) &&
+                   Component(j["axis"], entry, out.component) && Scale(j, entry, out.scale);
+        }
+        if (j.contains("positive") || j.contains("negative")) {
+            out.kind = AxisSource::Kind::Keys;
+            bool ok = OnlyKeys(j, entry, {"positive", "negative", "scale"}) && Scale(j, entry, out.scale);
+            if (j.contains("positive")) ok = Key(j["positive"], entry, out.positive) && ok;
+            if (j.contains("negative")) ok = Key(j["negative"], entry, out.negative) && ok;
+            return ok;
+        }
+        Fail(entry, "a binding needs \"positive\"/\"negative\" keys, \"mouse\" or \"stick\"");
+        return false;
+    }
+
+    template <class Source, class ReadOne>
+    bool Section(const json& doc, const char* section, const std::vector<std::string>& required,
+                 std::map<std::string, std::vector<Source>, std::less<>>& out, ReadOne readOne) {
+        if (!doc.contains(section)) {
+            Fail(section, "missing");
+            return false;
+        }
+        const json& s = doc[section];
+        if (!s.is_object()) {
+            Fail(section, "must be an object of names to lists of bindings");
+            return false;
+        }
+        bool ok = true;
+        for (auto& name : required)
+            if (!s.contains(name)) {
+                Fail(std::string(section) + "." + name, "missing");
+                ok = false;
+            }
+        for (auto& [name, list] : s.items()) {
+            std::string entry = std::string(section) + "." + name;
+            if (!list.is_array()) {
+                Fail(entry, "must be a list of bindings");
+                ok = false;
+                continue;
+            }
+            auto& sources = out[name];
+            for (size_t i = 0; i < list.size(); ++i) {
+                Source src;
+                if (readOne(list[i], entry + "[" + std::to_string(i) + "]", src)) sources.push_back(std::move(src));
+                else ok = false;
+            }
+        }
+        return ok;
+    }
+};
+
+}  // namespace
+
+const std::vector<std::string>& InputBindings::RequiredActions() {
+    static const std::vector<std::string> names = {"GInteract", "ChangeItem", "Attack", "AddDesktop", "Pause"};
+    return names;
+}
+
+const std::vector<std::string>& InputBindings::RequiredAxes() {
+    static const std::vector<std::string> names = {"Horizontal", "Vertical", "RotateHorizontal", "RotateVertical"};
+    return names;
+}
+
+bool InputBindings::FromJson(const json& document, const std::string& file, InputBindings& out,
+                             std::vector<std::string>& errors) {
+    Reader r{file, errors};
+    if (!document.is_object()) {
+        r.Fail("document", "must be an object with \"actions\" and \"axes\"");
+        return false;
+    }
+    InputBindings read;
+    bool ok = r.OnlyKeys(document, "document", {"actions", "axes"});
+    ok = r.Section(document, "actions", RequiredActions(), read.actions,
+                   [&](const json& j, const std::string& e, ActionSource& s) { return r.Action(j, e, s); }) && ok;
+    ok = r.Section(document, "axes", RequiredAxes(), read.axes,
+                   [&](const json& j, const std::string& e, AxisSource& s) { return r.Axis(j, e, s); }) && ok;
+    if (ok) out = std::move(read);
+    return ok;
+}
+
+bool InputBindings::Load(const Assets& assets, InputBindings& out, std::vector<std::string>& errors) {
+    json document;
+    std::string error;
+    if (!assets.ReadJson("input.json", document, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    return FromJson(document, "input.json", out, errors);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Assets;
+
+// What feeds one named action: a keyboard key, a mouse button or an on-screen touch button.
+struct ActionSource {
+    enum class Kind { Key, MouseButton, TouchButton };
+    Kind kind = Kind::Key;
+    KeyCode key = KeyCode::None;
+    int mouseButton = 0;
+    std::string touchButton;
+};
+
+// What feeds one named axis: a pair of keys (+1 / -1), mouse motion along x or y (pixels this
+// frame times the scale), or one component of an on-screen touch stick.
+struct AxisSource {
+    enum class Kind { Keys, Mouse, Stick };
+    Kind kind = Kind::Keys;
+    KeyCode positive = KeyCode::None, negative = KeyCode::None;
+    int component = 0;  // 0 x, 1 y (mouse and stick)
+    std::string stick;
+    float scale = 1;
+};
+
+// The input-action configuration: every action and axis the game reads, with its sources.
+struct InputBindings {
+    std::map<std::string, std::vector<ActionSource>, std::less<>> actions;
+    std::map<std::string, std::vector<AxisSource>, std::less<>> axes;
+
+    // The names the game reads; a bindings file must name every one.
+    static const std::vector<std::string>& RequiredActions();
+    static const std::vector<std::string>& RequiredAxes();
+
+    // Reads a bindings document. Each problem is reported as "<file>: <entry>: <what>"; any
+    // problem leaves `out` untouched and returns false.
+    static bool FromJson(const nlohmann::json& document, const std::string& file, InputBindings& out,
+                         std::vector<std::string>& errors);
+    // Reads "input.json" from the assets folders.
+    static bool Load(const Assets& assets, InputBindings& out, std::vector<std::string>& errors);
+};
+
+}  // namespace engine
