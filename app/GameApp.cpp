@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/GameCommands.h"
+#include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,7 @@ int RunGame(const Options& o) {
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
         RegisterGameCommands();
+        RegisterInputCommands();
         script = std::make_unique<ScriptRunner>(rt, o.fps);
         std::string error;
         if (!script->LoadFile(o.script, error)) {
