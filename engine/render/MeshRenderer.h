@@ -24,6 +24,9 @@ public:
     std::string mesh = "box";
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1};
     glm::vec4 emissive{0, 0, 0, 1};
+    // Set by a VideoPlayer: which procedural picture the surface shows (0: none) and how far in.
+    int picture = 0;
+    float pictureTime = 0;
 
     void Fields(FieldVisitor& v) override;
     void Validate(std::vector<std::string>& errors) const override;

@@ -46,7 +46,7 @@ TEST(MeshRenderer, OnlyEnabledRenderersOfActiveObjectsAreDrawn) {
     TestRuntime tr(RenderFixtures());
     ASSERT_TRUE(tr->scenes().LoadSceneNow("Room"));
     size_t all = engine::MeshRenderer::Enabled().size();
-    EXPECT_EQ(all, 9u);
+    EXPECT_EQ(all, 11u);
     tr->Find("Table")->SetActive(false);
     tr->Find("Lamp")->GetComponent<engine::MeshRenderer>()->setEnabled(false);
     EXPECT_EQ(engine::MeshRenderer::Enabled().size(), all - 2);

@@ -10,6 +10,7 @@
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/TestRuntime.h"
@@ -162,6 +163,37 @@ TEST_F(Render, ScreenshotIsAPngOfTheFrame) {
     };
     EXPECT_EQ(be32(16), 640);
     EXPECT_EQ(be32(20), 360);
+}
+
+TEST_F(Render, TheTelevisionPlaysPausesAndStopsItsPicture) {
+    auto changed = [](const Pixels& a, const Pixels& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgb.size(); i += 3)
+            n += std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 60;
+        return n;
+    };
+    auto* video = rt().Find("TV/Screen")->GetComponent<engine::VideoPlayer>();
+    Pixels off = Frame();
+    for (const char* clip : {"bars", "advert", "static"}) {
+        SCOPED_TRACE(clip);
+        video->clip = clip;
+        video->Play();
+        EXPECT_GT(changed(off, Frame()), 500) << "the screen lights up";
+        video->Stop();
+    }
+    video->Play();
+    Pixels a = Frame();
+    Frame();
+    Frame();
+    EXPECT_GT(changed(a, Frame()), 100) << "snow moves while playing";
+    video->Pause();
+    Pixels c = Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(changed(c, Frame()), 0) << "and holds still while paused";
+    EXPECT_GT(video->time(), 0);
+    video->Stop();
+    EXPECT_EQ(changed(off, Frame()), 0) << "stopped, the screen is dark again";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool SceneDrawer::Init(std::string& error) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
         glGenBuffers(1, &b.instances);
         glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             GLuint loc = 2 + i;
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -150,7 +150,8 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
             if (outside) continue;
             ShapeBuffers& b = shapes_[shape];
             b.order.push_back({dist, static_cast<uint32_t>(b.batch.size())});
-            b.batch.push_back({model, p.color, glm::vec4(p.emissive, 0)});
+            b.batch.push_back({model, p.color, glm::vec4(p.emissive, 0),
+                               glm::vec4(static_cast<float>(r->picture), r->pictureTime, 0, 0)});
         }
     }
     // Near first, so that the depth test spares the pixels behind.

@@ -35,6 +35,7 @@ private:
         glm::mat4 model;
         glm::vec4 color;
         glm::vec4 emissive;
+        glm::vec4 picture;  // video picture kind, seconds into it
     };
     struct ShapeBuffers {
         GLuint vao = 0, vertices = 0, instances = 0;

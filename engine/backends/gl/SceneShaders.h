@@ -10,7 +10,10 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
+layout(location = 8) in vec4 iPicture;
 uniform mat4 uViewProj;
+out vec3 vLocal;
+flat out vec2 vPicture;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -21,6 +24,8 @@ void main() {
     vNormal = mat3(iModel) * aNormal;
     vColor = iColor;
     vEmissive = iEmissive.rgb;
+    vLocal = aPos;
+    vPicture = iPicture.xy;
     gl_Position = uViewProj * world;
 }
 )";
@@ -35,11 +40,36 @@ uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
+in vec3 vLocal;
+flat in vec2 vPicture;                 // which video picture (0: none), seconds into it
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
 out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+
+// The television's pictures, drawn across the surface's local x and y.
+vec3 Picture(int kind, vec2 uv, float t) {
+    if (kind == 1) {
+        vec3 bars[7] = vec3[7](vec3(0.75), vec3(0.75, 0.75, 0.0), vec3(0.0, 0.75, 0.75), vec3(0.0, 0.75, 0.0),
+                               vec3(0.75, 0.0, 0.75), vec3(0.75, 0.0, 0.0), vec3(0.0, 0.0, 0.75));
+        vec3 c = bars[int(clamp(uv.x, 0.0, 0.999) * 7.0)];
+        if (uv.y < 0.22) c = vec3(step(0.5, fract(uv.x * 4.0)) * 0.2 + 0.05);
+        return c * (0.92 + 0.08 * sin(uv.y * 300.0 + t * 20.0));
+    }
+    if (kind == 2) {
+        float n = Hash(floor(uv * vec2(160.0, 120.0)) + floor(t * 30.0) * vec2(7.0, 13.0));
+        return vec3(n) * (0.75 + 0.25 * sin(uv.y * 40.0 - t * 8.0));
+    }
+    vec3 c = mix(vec3(1.0, 0.75, 0.1), vec3(0.9, 0.2, 0.3), uv.y);
+    float bowl = smoothstep(0.32, 0.30, length((uv - vec2(0.5, 0.45)) * vec2(1.6, 1.0)));
+    c = mix(c, vec3(1.0, 0.95, 0.85) * (0.9 + 0.1 * sin(t * 3.0)), bowl);
+    float stripe = step(0.85, uv.y) * step(0.5, fract(uv.x * 8.0 - t * 0.5));
+    return mix(c, vec3(0.2, 0.1, 0.6), stripe);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -68,6 +98,7 @@ void main() {
         lit += (base * diffuse + vec3(spec)) * uLightColor[i].rgb * att;
     }
     lit += vEmissive;
+    if (vPicture.x > 0.5) lit += Picture(int(vPicture.x + 0.5), vLocal.xy + 0.5, vPicture.y);
     if (uFog.a > 0.0) {
         float f = uFog.a * length(uCamera - vWorld);
         lit = mix(uFog.rgb, lit, exp(-f * f));
