@@ -2,6 +2,7 @@
 
 #include "engine/scene/Registry.h"
 #include "game/player/Footsteps.h"
+#include "game/player/Inventory.h"
 #include "game/player/PlayerDialogueHandler.h"
 #include "game/player/PlayerInteractor.h"
 #include "game/player/PlayerMovement.h"
@@ -19,6 +20,7 @@ void Player::Fields(engine::FieldVisitor& v) {
     v.Field("playerMovement", playerMovement);
     v.Field("playerInteractor", playerInteractor);
     v.Field("footsteps", footsteps);
+    v.Field("inventory", inventory);
     v.Field("sfxEaten", sfxEaten);
 }
 
@@ -26,6 +28,7 @@ void Player::Validate(std::vector<std::string>& errors) const {
     if (!playerMovement) errors.push_back("playerMovement is not set");
     if (!playerInteractor) errors.push_back("playerInteractor is not set");
     if (!footsteps) errors.push_back("footsteps is not set");
+    if (!inventory) errors.push_back("inventory is not set");
 }
 
 void Player::Awake() {

@@ -22,6 +22,7 @@ public:
     engine::Handle<PlayerInteractor> playerInteractor;
     engine::Handle<PlayerDialogueHandler> playerDialogueHandler;
     engine::Handle<Footsteps> footsteps;
+    engine::Handle<Inventory> inventory;
     engine::Handle<engine::Camera> playerCamera;
     engine::Event<> OnPlayerDead;
     engine::Handle<engine::AudioSource> sfxEaten;

@@ -47,7 +47,7 @@ void PlayerInput::RefreshSceneReferences() {
     interactText = text ? text->GetComponent<engine::Label>() : nullptr;
     interactButton = interact ? interact->GetComponent<engine::Button>() : nullptr;
     changeItemButton = change ? change->GetComponent<engine::Button>() : nullptr;
-    inventory = inv ? dynamic_cast<engine::Component*>(inv->GetComponent<IItemCount>()) : nullptr;
+    inventory = inv ? inv->GetComponent<Inventory>() : nullptr;
 }
 
 void PlayerInput::Update() {
@@ -58,8 +58,7 @@ void PlayerInput::Update() {
 
 void PlayerInput::UpdateTouchButtons() {
     if (changeItemButton) {
-        auto* count = dynamic_cast<IItemCount*>(inventory.get());
-        changeItemButton->gameObject()->SetActive(count && count->ItemCount() > 1);
+        changeItemButton->gameObject()->SetActive(inventory && inventory->Count() > 1);
     }
     if (interactButton) interactButton->gameObject()->SetActive(interactText && interactText->enabled());
 }

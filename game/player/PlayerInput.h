@@ -3,8 +3,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Widgets.h"
-
-class Inventory;
+#include "game/player/Inventory.h"
 
 // The one way the game reaches the input-action layer. Persistent; also keeps the touch buttons
 // in step with what the player can do.
@@ -14,7 +13,7 @@ public:
 
     engine::Handle<engine::Button> interactButton;
     engine::Handle<engine::Button> changeItemButton;
-    engine::Handle<engine::Component> inventory;  // the Inventory, read through ItemCount
+    engine::Handle<Inventory> inventory;
     engine::Handle<engine::Label> interactText;
 
     static PlayerInput* ins() { return Instance.get(); }
@@ -34,11 +33,4 @@ private:
     void UpdateTouchButtons();
     void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { RefreshSceneReferences(); }
     engine::SubscriptionId sceneLoaded_ = 0;
-};
-
-// How many items a carrier holds; the inventory implements it, the touch buttons read it.
-class IItemCount {
-public:
-    virtual ~IItemCount() = default;
-    virtual int ItemCount() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "game/player/Inventory.h"
 #include "game/player/PlayerInteractor.h"
 #include "game/player/PlayerMovement.h"
 
@@ -9,4 +10,5 @@ void IdlePlayerState::Update() {
     if (engine::Rt().input().GetMouseButtonDown(0)) m_fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::MOVEMENT);
     if (_player.playerMovement) _player.playerMovement->UpdateMouseLook();
     if (_player.playerInteractor) _player.playerInteractor->CheckInteractableObjects();
+    if (_player.inventory) _player.inventory->ItemSwitcher();
 }

@@ -1,6 +1,7 @@
 #include "game/player/states/MovementPlayerState.h"
 
 #include "game/player/Footsteps.h"
+#include "game/player/Inventory.h"
 #include "game/player/PlayerInteractor.h"
 #include "game/player/PlayerMovement.h"
 
@@ -11,6 +12,7 @@ void MovementPlayerState::Update() {
         movement->UpdateMouseLook();
     }
     if (_player.playerInteractor) _player.playerInteractor->CheckInteractableObjects();
+    if (_player.inventory) _player.inventory->ItemSwitcher();
     if (Footsteps* steps = _player.footsteps.get()) {
         if (movement && movement->AnyInput()) steps->StartFootsteps();
         else steps->StopAll();
