@@ -33,7 +33,8 @@ struct RaycastHit {
 
 // Collision queries and trigger volumes over the enabled colliders (Bullet's collision module;
 // no dynamics). Queries always see the transforms as they are at the moment of the call.
-// Rays and sweeps ignore colliders that contain their starting point.
+// Rays ignore colliders that contain their starting point.
+// Shapes that only touch count as overlapping (boxes and volumes, trigger pairs).
 class PhysicsWorld : public Subsystem {
 public:
     static constexpr uint32_t kAllLayers = ~0u;
