@@ -1,0 +1,25 @@
+#include "game/world/RockingChair.h"
+
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(RockingChair);
+
+void RockingChair::Fields(engine::FieldVisitor& v) {
+    v.Field("rockingSpeed", rockingSpeed);
+    v.Field("rockSfx", rockSfx);
+}
+
+void RockingChair::Awake() { animator = GetComponent<engine::Animator>(); }
+
+void RockingChair::StartRocking() {
+    if (animator) {
+        animator->speed = rockingSpeed;
+        animator->Play("Anim_Rocking");
+    }
+    if (rockSfx) rockSfx->Play();
+}
+
+void RockingChair::StopRocking() {
+    if (animator) animator->Play("RockingChair_Idle");
+    if (rockSfx) rockSfx->Stop();
+}
