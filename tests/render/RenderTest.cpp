@@ -149,6 +149,21 @@ TEST_F(Render, MouseAndKeysReachTheInputAndTheButtons) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Render, AResizedWindowIsDrawnWholeWithTheUiScaledToItsHeight) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 300);
+    SetCoverAlpha(1);
+    Pixels p = Frame();
+    EXPECT_EQ(p.size, glm::ivec2(400, 300));
+    EXPECT_EQ(p.MeanLuminance(), 0.0f);
+    SetCoverAlpha(0);
+    // The panel keeps its place in the 720-high canvas: 2% in and down, whatever the shape.
+    glm::ivec2 at(static_cast<int>(300 * 1280 / 720.0f * 0.05f), static_cast<int>(300 * 0.05f));
+    float withPanel = Frame().At(at.x, at.y).r;
+    rt().Find("Canvas/Panel")->SetActive(false);
+    float without = Frame().At(at.x, at.y).r;
+    EXPECT_LT(withPanel, without * 0.5f) << "the dark panel is there";
+}
+
 TEST_F(Render, ScreenshotIsAPngOfTheFrame) {
     Frame();
     auto file = tr_->dataDir() / "shot.png";

@@ -105,10 +105,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (k != KeyCode::None) in.FeedKey(k, e.type == SDL_KEYDOWN);
             break;
         }
-        case SDL_MOUSEMOTION: mouse_ = ToCanvas(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION:
+            mouse_ = ToCanvas(e.motion.x, e.motion.y);
+            mouseSeen_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             mouse_ = ToCanvas(e.button.x, e.button.y);
+            mouseSeen_ = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             if (button != 0) break;
@@ -134,10 +138,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 bool SdlPlatform::BeginFrame(Runtime&) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
-    rt_.input().FeedMousePosition(mouse_);
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    rt_.ui().Hover(rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh})));
+    // Until a real pointer shows up, a play script may be driving the pointer: leave it be.
+    if (mouseSeen_) {
+        rt_.input().FeedMousePosition(mouse_);
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        rt_.ui().Hover(rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh})));
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     renderer_->Resize({w, h});

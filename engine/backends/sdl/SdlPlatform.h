@@ -57,6 +57,7 @@ private:
     bool focused_ = true;
     bool quit_ = false;
     glm::vec2 mouse_{0};
+    bool mouseSeen_ = false;
     Handle<GameObject> pressed_;
 };
 
