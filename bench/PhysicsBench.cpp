@@ -1,7 +1,8 @@
-// Physics costs: a burst of ray casts through a cluttered room, and trigger bookkeeping for a
-// level full of volumes with characters walking through them.
+// Physics costs: a burst of ray casts through a cluttered room, trigger bookkeeping for a level
+// full of volumes with characters walking through them, the capsule mover and a box overlap.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -82,5 +84,36 @@ void BM_TriggerStep1000VolumesFiftyMovers(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
 }
 BENCHMARK(BM_TriggerStep1000VolumesFiftyMovers)->Unit(benchmark::kMicrosecond);
+
+// One walking step of the capsule mover with gravity, on a floor among 500 boxes, sliding
+// along whatever it meets; and one box overlap query of a detector's size in the same room.
+void BM_MoverStepAmong500Boxes(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-25, 25), size(0.3f, 2);
+    AddBox(*rt, {0, -0.5f, 0}, {60, 1, 60}, false);
+    for (int i = 0; i < 500; ++i) AddBox(*rt, {across(rng), 0.5f, across(rng)}, {size(rng), 1, size(rng)}, false);
+    engine::GameObject* go = rt->CreateObject("player");
+    go->transform()->setPosition({0, 1.2f, 0});
+    auto* cc = go->AddComponent<engine::CharacterController>();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.01f;
+        cc->Move({0.1f * std::cos(angle), -0.01f, 0.1f * std::sin(angle)});
+    }
+    state.counters["grounded"] = cc->isGrounded();
+}
+BENCHMARK(BM_MoverStepAmong500Boxes)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBoxAmong500Boxes(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> across(-25, 25), size(0.3f, 2);
+    for (int i = 0; i < 500; ++i) AddBox(*rt, {across(rng), 0.5f, across(rng)}, {size(rng), 1, size(rng)}, false);
+    size_t found = 0;
+    for (auto _ : state) found += rt->physics().OverlapBox({0, 1, 0}, {8, 8, 8}).size();
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapBoxAmong500Boxes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
