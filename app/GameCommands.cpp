@@ -4,7 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/Player.h"
+#include "game/player/Inventory.h"
 #include "game/player/PlayerMovement.h"
+#include "engine/input/InputActions.h"
+#include "engine/physics/Collider.h"
 
 namespace app {
 
@@ -23,17 +26,96 @@ bool ParseFloat(const std::string& s, float& out) {
     }
 }
 
+// Sets the player's view directly: the body's yaw and the camera's pitch, with no smoothing left over.
+void SetView(Player& p, float yaw, float pitch) {
+    PlayerMovement& m = *p.playerMovement;
+    p.transform()->setEulerAngles({0, yaw, 0});
+    m.cameraPitch = pitch;
+    m.currentMouseDelta = m.currentMouseDeltaVelocity = glm::vec2(0);
+    if (m.playerCamera) m.playerCamera->setLocalEulerAngles({pitch, 0, 0});
+}
+
+// Turns the view so the eye looks at `target`.
+void LookAt(Player& p, glm::vec3 target) {
+    glm::vec3 eye = p.playerCamera ? p.playerCamera->transform()->position() : p.transform()->position();
+    glm::vec3 d = target - eye;
+    float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
+    SetView(p, glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::atan2(d.y, horizontal)));
+}
+
+// The point to aim at on an object: the middle of its first enabled collider, or its position.
+glm::vec3 AimPoint(engine::GameObject* go) {
+    for (auto* c : go->GetComponentsInChildren<engine::Collider>())
+        if (c->enabled() && !c->isTrigger) return c->bounds().center;
+    return go->transform()->position();
+}
+
 R Look(ScriptRunner& sr, const ScriptLine& l) {
     float yaw, pitch;
     if (!ParseFloat(l.args[0], yaw) || !ParseFloat(l.args[1], pitch)) return R::Failure("look needs two numbers");
     Player* p = ThePlayer(sr);
     if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
-    PlayerMovement& m = *p->playerMovement;
-    p->transform()->setEulerAngles({0, yaw, 0});
-    m.cameraPitch = pitch;
-    m.currentMouseDelta = m.currentMouseDeltaVelocity = glm::vec2(0);
-    if (m.playerCamera) m.playerCamera->setLocalEulerAngles({pitch, 0, 0});
+    SetView(*p, yaw, pitch);
     return R::Next();
+}
+
+R Goto(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    engine::GameObject* target = sr.runtime().Find(l.text);
+    if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
+    if (!target) return R::Failure("no active object named " + l.text);
+    glm::vec3 aim = AimPoint(target);
+    glm::vec3 from = p->transform()->position();
+    glm::vec3 away(from.x - aim.x, 0, from.z - aim.z);
+    away = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::vec3(0, 0, -1);
+    // Close enough for the one-unit ray from just outside the object's bounds.
+    float reach = 0.5f;
+    for (auto* c : target->GetComponentsInChildren<engine::Collider>())
+        if (c->enabled() && !c->isTrigger) {
+            glm::vec3 e = c->bounds().extents;
+            reach = std::max(e.x, e.z) + 0.45f;
+            break;
+        }
+    p->transform()->setPosition({aim.x + away.x * reach, from.y, aim.z + away.z * reach});
+    LookAt(*p, aim);
+    return R::Next();
+}
+
+R Use(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    engine::GameObject* target = sr.runtime().Find(l.text);
+    if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
+    if (!target) return R::Failure("no active object named " + l.text);
+    LookAt(*p, AimPoint(target));
+    sr.runtime().actions().Press("GInteract");
+    return R::RunFrames(1);
+}
+
+const char* TypeName(InventoryItemType t) {
+    switch (t) {
+        case InventoryItemType::MILK: return "MILK";
+        case InventoryItemType::CEREAL_BOX: return "CEREAL_BOX";
+        case InventoryItemType::BOWL_NATURAL: return "BOWL_NATURAL";
+        case InventoryItemType::BOWL_BONKEROO: return "BOWL_BONKEROO";
+        case InventoryItemType::CASH: return "CASH";
+        case InventoryItemType::WEAPON: return "WEAPON";
+    }
+    return "?";
+}
+
+R ExpectItem(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    if (!p || !p->inventory) return R::Failure("there is no player with an inventory in this scene");
+    IInventoryItem* item = p->inventory->GetEquippedItem();
+    std::string now = item ? TypeName(item->GetInventoryItemType()) : "none";
+    return now == l.args[0] ? R::Next() : R::Failure("the equipped item is " + now);
+}
+
+R ExpectCount(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    if (!p || !p->inventory) return R::Failure("there is no player with an inventory in this scene");
+    std::string now = std::to_string(p->inventory->Count());
+    return now == l.args[0] ? R::Next() : R::Failure("the player carries " + now);
 }
 
 // Where the player stands and looks, for failure messages.
@@ -69,6 +151,10 @@ void RegisterGameCommands() {
     ScriptRunner::AddCommand("look", {2, 2, Look});
     ScriptRunner::AddCommand("expect-prompt", {0, -1, ExpectPrompt});
     ScriptRunner::AddCommand("expect-state", {1, 1, ExpectState});
+    ScriptRunner::AddCommand("goto", {1, -1, Goto});
+    ScriptRunner::AddCommand("use", {1, -1, Use});
+    ScriptRunner::AddCommand("expect-item", {1, 1, ExpectItem});
+    ScriptRunner::AddCommand("expect-count", {1, 1, ExpectCount});
 }
 
 }  // namespace app
