@@ -114,3 +114,16 @@ TEST_F(Mover, RaysSeeTheMover) {
     EXPECT_EQ(hit->collider, cc);
     EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
 }
+
+TEST_F(Mover, CornersAndFastMovesNeverLetItThrough) {
+    Box("thin wall ahead", {0, 1, 3}, {20, 2, 0.05f});
+    Box("side wall", {2, 1, 0}, {0.05f, 2, 20});
+    cc->Move({0, -0.01f, 10});  // one long move: swept, not teleported
+    EXPECT_LT(position().z, 3 - 0.5f);
+    Walk({0.2f, 0, 0.2f}, 50);  // pressed into the corner
+    glm::vec3 p = position();
+    float clear = cc->radius + cc->skinWidth;  // from each wall's face
+    EXPECT_NEAR(p.z, 2.975f - clear, 0.01f);
+    EXPECT_NEAR(p.x, 1.975f - clear, 0.01f);
+    EXPECT_TRUE(cc->isGrounded());
+}
