@@ -38,6 +38,33 @@ void EventSystem::Hover(GameObject* target) {
     hovered_ = target;
 }
 
+namespace {
+template <class F>
+void ForHandlers(GameObject* go, F&& f) {
+    if (!go || !go->activeInHierarchy()) return;
+    for (IPointerHandler* h : go->GetComponents<IPointerHandler>()) {
+        auto* c = dynamic_cast<Component*>(h);
+        if (!c || c->isActiveAndEnabled()) f(*h);
+    }
+}
+}  // namespace
+
+void EventSystem::PointerDown(GameObject* target, glm::vec2 point) {
+    PointerUp();
+    pressed_ = target;
+    ForHandlers(target, [&](IPointerHandler& h) { h.OnPointerDown(point); });
+}
+
+void EventSystem::PointerDrag(glm::vec2 point) {
+    ForHandlers(pressed_.get(), [&](IPointerHandler& h) { h.OnDrag(point); });
+}
+
+void EventSystem::PointerUp() {
+    GameObject* was = pressed_.get();
+    pressed_.reset();
+    ForHandlers(was, [](IPointerHandler& h) { h.OnPointerUp(); });
+}
+
 bool EventSystem::Click(GameObject* target) {
     for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) {
         GameObject* g = t->gameObject();

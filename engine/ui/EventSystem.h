@@ -16,6 +16,10 @@ public:
     virtual void OnPointerEnter() {}
     virtual void OnPointerExit() {}
     virtual bool OnPointerClick() { return false; }
+    // Press, drag and release (touch controls); points are reference canvas pixels.
+    virtual void OnPointerDown(glm::vec2 /*point*/) {}
+    virtual void OnDrag(glm::vec2 /*point*/) {}
+    virtual void OnPointerUp() {}
 };
 
 // Pointer notifications for UI objects. The pointer is over one object at a time; enter and
@@ -26,15 +30,26 @@ public:
     void Hover(GameObject* target);  // null: the pointer is over nothing
     bool Click(GameObject* target);  // true when a handler took the click
     GameObject* hovered() const { return hovered_.get(); }
+    // The pointer pressed on `target`, moved while held, released: press and release go to the
+    // pressed object's handlers, drags too, wherever the pointer is.
+    void PointerDown(GameObject* target, glm::vec2 point);
+    void PointerDrag(glm::vec2 point);
+    void PointerUp();
 
     GameObject* currentSelected() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+
+    // The reference canvas the window shows: 720 high, as wide as the window's shape.
+    glm::vec2 canvasSize() const { return canvasSize_; }
+    void SetCanvasSize(glm::vec2 size) { canvasSize_ = size; }
 
     // Topmost interactive UI object under a point in reference pixels.
     GameObject* HitTest(glm::vec2 point, glm::vec2 canvasSize = {1280, 720}) const;
 
 private:
     Handle<GameObject> hovered_;
+    Handle<GameObject> pressed_;
+    glm::vec2 canvasSize_{1280, 720};
     std::vector<Handle<GameObject>> chain_;
     Handle<GameObject> selected_;
 };

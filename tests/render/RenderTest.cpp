@@ -9,6 +9,8 @@
 
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
+#include "engine/ui/UIRect.h"
 #include "engine/render/Light.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/scene/SceneManager.h"
@@ -147,6 +149,47 @@ TEST_F(Render, MouseAndKeysReachTheInputAndTheButtons) {
     push(SDL_MOUSEBUTTONUP, 600, 300);  // released elsewhere: no click
     platform_->BeginFrame(rt());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Render, TouchControlsAnswerTheMouse) {
+    engine::InputBindings bindings;
+    engine::AxisSource stick;
+    stick.kind = engine::AxisSource::Kind::Stick;
+    stick.stick = "Move";
+    bindings.axes["Horizontal"] = {stick};
+    stick.component = 1;
+    bindings.axes["Vertical"] = {stick};
+    rt().actions().SetBindings(bindings);
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    // The stick's middle is at (144, 512) on the canvas, (72, 256) in the 640 by 360 window;
+    // its reach of 80 canvas pixels is 40 window pixels.
+    auto* knob = rt().Find("Canvas/Stick/Knob")->GetComponent<engine::UIRect>();
+    mouse(SDL_MOUSEBUTTONDOWN, 72, 256);
+    mouse(SDL_MOUSEMOTION, 72 + 100, 256 - 20);
+    platform_->BeginFrame(rt());
+    EXPECT_NEAR(rt().actions().GetAxis("Horizontal"), 0.98f, 0.01f) << "held at the rim, however far the drag";
+    EXPECT_NEAR(rt().actions().GetAxis("Vertical"), 0.196f, 0.01f) << "up is positive";
+    EXPECT_NEAR(knob->offsetMin.x, -30 + 78.4f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 172, 236);
+    platform_->BeginFrame(rt());
+    EXPECT_EQ(rt().actions().GetAxis("Horizontal"), 0);
+    EXPECT_EQ(knob->offsetMin, glm::vec2(-30, -30));
+
+    mouse(SDL_MOUSEBUTTONDOWN, 576, 280);
+    platform_->BeginFrame(rt());
+    EXPECT_TRUE(rt().actions().touchButtonHeld("Attack"));
+    mouse(SDL_MOUSEBUTTONUP, 300, 100);
+    platform_->BeginFrame(rt());
+    EXPECT_FALSE(rt().actions().touchButtonHeld("Attack")) << "released even off the button";
 }
 
 TEST_F(Render, AResizedWindowIsDrawnWholeWithTheUiScaledToItsHeight) {

@@ -108,6 +108,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             mouse_ = ToCanvas(e.motion.x, e.motion.y);
             mouseSeen_ = true;
+            if (e.motion.state & SDL_BUTTON_LMASK) rt_.ui().PointerDrag(mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -116,13 +117,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             if (button != 0) break;
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            GameObject* hit = rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh}));
+            GameObject* hit = rt_.ui().HitTest(mouse_, rt_.ui().canvasSize());
             // A click is a press and a release on the same thing, as with any button.
-            if (e.type == SDL_MOUSEBUTTONDOWN) pressed_ = hit;
-            else if (hit && pressed_.get() == hit) rt_.ui().Click(hit);
-            if (e.type == SDL_MOUSEBUTTONUP) pressed_.reset();
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                pressed_ = hit;
+                rt_.ui().PointerDown(hit, mouse_);
+                break;
+            }
+            rt_.ui().PointerUp();
+            if (hit && pressed_.get() == hit) rt_.ui().Click(hit);
+            pressed_.reset();
             break;
         }
         case SDL_WINDOWEVENT:
@@ -136,14 +140,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlPlatform::BeginFrame(Runtime&) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    rt_.ui().SetCanvasSize(gl::UiDrawer::CanvasSize({ww, wh}));
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Until a real pointer shows up, a play script may be driving the pointer: leave it be.
     if (mouseSeen_) {
         rt_.input().FeedMousePosition(mouse_);
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        rt_.ui().Hover(rt_.ui().HitTest(mouse_, gl::UiDrawer::CanvasSize({ww, wh})));
+        rt_.ui().Hover(rt_.ui().HitTest(mouse_, rt_.ui().canvasSize()));
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
