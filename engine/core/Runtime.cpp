@@ -215,7 +215,7 @@ void Runtime::Step(double realDeltaTime) {
     time.deltaTime = static_cast<float>(realDeltaTime * time.timeScale);
     time.time += realDeltaTime * time.timeScale;
 
-    RunFixedSteps();
+    RunFixedSteps(realDeltaTime * time.timeScale);
     RunStarts();
 
     size_t count = components_.size();
@@ -239,8 +239,9 @@ void Runtime::Step(double realDeltaTime) {
     Compact();
 }
 
-void Runtime::RunFixedSteps() {
-    fixedAccumulator_ += time.deltaTime;
+void Runtime::RunFixedSteps(double scaledDeltaTime) {
+    // In double precision: 0.02 s frames in float would now and then miss a step.
+    fixedAccumulator_ += scaledDeltaTime;
     int steps = 0;
     while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
         if (steps == Time::maxCatchUpSteps) {

@@ -125,7 +125,7 @@ public:
     static constexpr int kStaging = -2;
 
 private:
-    void RunFixedSteps();
+    void RunFixedSteps(double scaledDeltaTime);
     void RunStarts();
     static bool MarkedForDestroy(const Component* c);
     void ProcessDestroys();

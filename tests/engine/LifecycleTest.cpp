@@ -141,3 +141,10 @@ TEST_F(Lifecycle, FindByTypeSeesActiveOnlyUnlessAskedInSceneOrder) {
     EXPECT_EQ(names(t->FindObjectsOfType<Recorder>(true)), (Entries{"one", "two", "three"}));
     EXPECT_EQ(t->Find("two"), nullptr);
 }
+
+TEST_F(Lifecycle, FramesOfExactlyOneFixedStepRunOneStepEach) {
+    Make("a");
+    t->Step(0.02);  // its first fixed step comes before its Start
+    for (int i = 0; i < 100; ++i) t->Step(0.02);
+    EXPECT_EQ(j.Count("a.FixedUpdate"), 100);
+}
