@@ -104,7 +104,9 @@ TEST_F(Render, TheFadeCoverCoversTheWholeScreen) {
         glm::vec3 mid = p.At(p.size.x / 2, p.size.y / 2);
         EXPECT_GE(mid.r + mid.g + mid.b, c.minMid);
         EXPECT_LE(std::max({mid.r, mid.g, mid.b}), c.maxMid);
-        if (c.alpha == 1) EXPECT_EQ(p.MeanLuminance(), 0.0f) << "the cover leaves no part of the frame uncovered";
+        if (c.alpha == 1) {
+            EXPECT_EQ(p.MeanLuminance(), 0.0f) << "the cover leaves no part of the frame uncovered";
+        }
     }
 }
 
