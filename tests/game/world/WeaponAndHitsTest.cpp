@@ -175,3 +175,18 @@ TEST_F(Hits, APanPutAwayInsideTheVolumeNoLongerCounts) {
     Play("30 swing 30");
     EXPECT_EQ(Counted(), 1);
 }
+
+TEST_F(Hits, APanDestroyedMidSwingEndsTheSwingOfWhoeverSwungIt) {
+    struct Swinger : engine::Component {};
+    auto* owner = t->CreateObject("Inventory")->AddComponent<Swinger>();
+    bool ended = false;
+    auto swing = [](Weapon* pan, bool& ended) -> engine::Sequence {
+        co_await pan->UseWeapon();
+        ended = true;
+    };
+    owner->StartSequence(swing(pan, ended));
+    t.Frames(5);
+    t->Destroy(pan->gameObject());
+    t.Frames(30);
+    EXPECT_TRUE(ended);
+}
