@@ -1,0 +1,47 @@
+#include "game/characters/Clown.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(Clown);
+
+void Clown::Fields(engine::FieldVisitor& v) {
+    v.Field("spawnPositionGoofyRun", spawnPositionGoofyRun);
+    v.Field("animator", animator);
+    v.Field("sfxHorn", sfxHorn);
+}
+
+void Clown::Validate(std::vector<std::string>& errors) const {
+    if (!spawnPositionGoofyRun) errors.push_back("spawnPositionGoofyRun is not set");
+    if (!animator) errors.push_back("animator is not set");
+    else if (animator->controller && !animator->HasState("Goofy_Run"))
+        errors.push_back("animator has no state \"Goofy_Run\"");
+    if (!sfxHorn) errors.push_back("sfxHorn is not set");
+}
+
+void Clown::Scare(ClownScare scare) {
+    if (scare == ClownScare::GOOFY_RUN_FORWARD) StartSequence(StartGoofyRunForward());
+}
+
+engine::Sequence Clown::StartGoofyRunForward() {
+    float elapsed = 0;
+    engine::Transform* self = transform();
+    if (spawnPositionGoofyRun) {
+        self->setPosition(spawnPositionGoofyRun->position());
+        self->setRotation(spawnPositionGoofyRun->rotation());
+    }
+    if (animator) animator->Play("Goofy_Run");
+    StartSequence(Horn());
+    while (elapsed < kRunSeconds) {
+        const float dt = engine::Rt().time.deltaTime;
+        self->Translate(self->forward() * (kRunSpeed * dt));
+        elapsed += dt;
+        co_await engine::NextFrame();
+    }
+    gameObject()->SetActive(false);
+}
+
+engine::Sequence Clown::Horn() {
+    co_await engine::Wait(kHornDelay);
+    if (sfxHorn) sfxHorn->Play();
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Fields.h"
+#include "game/characters/MotherAnimationHandler.h"
+#include "game/characters/MotherAudioController.h"
+#include "game/characters/MotherFSMStateType.h"
+#include "game/characters/MotherInteractableHandler.h"
+#include "game/characters/MotherObjectHolder.h"
+#include "game/characters/MotherPathController.h"
+#include "game/characters/PlayerDetector.h"
+#include "game/core/FSM.h"
+#include "game/dialogue/Speaker.h"
+
+// The mother's root: gathers her companions and runs her state machine, built on her first frame.
+class Mother : public engine::Component {
+public:
+    // None until her first frame has run.
+    std::unique_ptr<Patterns::FSM<MotherFSMStateType>> fsm;
+    engine::Handle<MotherInteractableHandler> interactableHandler;
+    engine::Handle<MotherAnimationHandler> animationHandler;
+    engine::Handle<MotherObjectHolder> objectHolder;
+    engine::Handle<Speaker> speaker;
+    engine::Handle<PlayerDetector> playerDetector;
+    engine::Handle<MotherPathController> pathController;
+    engine::Handle<MotherAudioController> motherAudioController;
+
+    // The current state's class, for logs and tests.
+    std::string CurrentStateName() const;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+};
