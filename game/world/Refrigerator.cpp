@@ -18,6 +18,11 @@ void Refrigerator::Validate(std::vector<std::string>& errors) const {
 
 void Refrigerator::Awake() { meshCollider = GetComponent<engine::MeshCollider>(); }
 
+// Switching the object off stops the door sequence; the refrigerator must not come back unusable.
+void Refrigerator::OnDisable() {
+    if (meshCollider) meshCollider->setEnabled(true);
+}
+
 void Refrigerator::Update() { prompt = isClosed ? "打开冰箱" : "关闭冰箱"; }
 
 void Refrigerator::Open() {

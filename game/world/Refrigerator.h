@@ -32,6 +32,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -235,3 +235,15 @@ TEST_F(Fridge, OpeningAnOpenDoorOrClosingAClosedOneDoesNothing) {
     EXPECT_TRUE(collider->enabled());
     EXPECT_FALSE(fridge->isClosed);
 }
+
+TEST_F(Fridge, SwitchedOffWhileTheDoorMovesItComesBackUsable) {
+    fridge->Interaction(nullptr);
+    t.Frames(5);
+    fridge->gameObject()->SetActive(false);
+    t.Frames(60);
+    fridge->gameObject()->SetActive(true);
+    t.Frames(1);
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_TRUE(fridge->Interaction(nullptr));
+    EXPECT_TRUE(fridge->isClosed);
+}
