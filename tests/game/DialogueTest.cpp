@@ -48,7 +48,7 @@ TEST_F(Dialogue, LinesWaitForAPressOnceTypedAndTheLastOneEndsTheConversation) {
     Open(60);
     Say({"ab", "cd"});
     EXPECT_EQ(started, 1);
-    EXPECT_TRUE(rt().Find("Dialogue/Box") != nullptr) << "the box is shown";
+    EXPECT_TRUE(rt().Find("PlayerRig/Dialogue/Box") != nullptr) << "the box is shown";
     box->SkipLine();  // while typing: ignored, not remembered
     t->Seconds(0.3);
     box->SkipLine();  // in the pause after the line: ignored
@@ -62,7 +62,7 @@ TEST_F(Dialogue, LinesWaitForAPressOnceTypedAndTheLastOneEndsTheConversation) {
     box->SkipLine();
     t->Frames(2);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rt().Find("Dialogue/Box"), nullptr) << "hidden again";
+    EXPECT_EQ(rt().Find("PlayerRig/Dialogue/Box"), nullptr) << "hidden again";
     EXPECT_TRUE(box->dialogueTypedOut) << "stays true until the next conversation";
 }
 
@@ -97,7 +97,7 @@ TEST_F(Dialogue, StartPastTheEndStartsAndEndsAtOnce) {
     Say({"a"}, 1);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rt().Find("Dialogue/Box"), nullptr);
+    EXPECT_EQ(rt().Find("PlayerRig/Dialogue/Box"), nullptr);
 }
 
 TEST_F(Dialogue, SkipBeforeAnyConversationDoesNothingAndSkippingCanBeForbidden) {
