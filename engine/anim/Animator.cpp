@@ -34,8 +34,11 @@ void Animator::Validate(std::vector<std::string>& errors) const {
     if (!controller) errors.push_back("an Animator needs a controller");
 }
 
-void Animator::Awake() {
-    if (!controller) return;
+void Animator::Awake() { Init(); }
+
+// Also on the first Play: a character's root may pose its body before the body's animator woke.
+void Animator::Init() {
+    if (!controller || !layers_.empty()) return;
     int maxLayer = 0;
     for (auto& s : controller->states) maxLayer = std::max(maxLayer, s.layer);
     layers_.assign(static_cast<size_t>(maxLayer + 1), {});
@@ -52,6 +55,7 @@ bool Animator::HasState(const std::string& state) const {
 }
 
 bool Animator::Play(const std::string& state) {
+    Init();
     if (!controller || layers_.empty()) {
         Log::Warning("Animator on " + name() + " has no controller to play \"" + state + "\"");
         return false;
@@ -99,6 +103,8 @@ void Animator::LateUpdate() {
         const AnimState* s = StateOf(l);
         if (!s) continue;
         auto& ls = layers_[static_cast<size_t>(l)];
+        // A finished state that does not loop has applied its last keys: leave the pose to others.
+        if (!s->loop && ls.time >= s->length) continue;
         ls.time += dt;
         if (s->loop && s->length > 0) ls.time = std::fmod(ls.time, s->length);
         Apply(l);

@@ -33,6 +33,7 @@ private:
         int state = -1;
         float time = 0;
     };
+    void Init();
     const AnimState* StateOf(int layer) const;
     void Apply(int layer);
     std::vector<LayerState> layers_;
