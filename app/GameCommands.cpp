@@ -8,6 +8,7 @@
 #include "game/player/PlayerMovement.h"
 #include "engine/input/InputActions.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace app {
 
@@ -66,8 +67,6 @@ R Goto(ScriptRunner& sr, const ScriptLine& l) {
     if (!target) return R::Failure("no active object named " + l.text);
     glm::vec3 aim = AimPoint(target);
     glm::vec3 from = p->transform()->position();
-    glm::vec3 away(from.x - aim.x, 0, from.z - aim.z);
-    away = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::vec3(0, 0, -1);
     // Close enough for the one-unit ray from just outside the object's bounds.
     float reach = 0.5f;
     for (auto* c : target->GetComponentsInChildren<engine::Collider>())
@@ -76,6 +75,19 @@ R Goto(ScriptRunner& sr, const ScriptLine& l) {
             reach = std::max(e.x, e.z) + 0.45f;
             break;
         }
+    // Come from the player's side if the view is clear from there, else from the clearest side.
+    glm::vec3 away(from.x - aim.x, 0, from.z - aim.z);
+    away = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::vec3(0, 0, -1);
+    std::vector<glm::vec3> sides = {away, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
+    std::stable_sort(sides.begin() + 1, sides.end(),
+                     [&](const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, away) > glm::dot(b, away); });
+    for (const glm::vec3& side : sides) {
+        p->transform()->setPosition({aim.x + side.x * reach, from.y, aim.z + side.z * reach});
+        LookAt(*p, aim);
+        glm::vec3 eye = p->playerCamera ? p->playerCamera->transform()->position() : p->transform()->position();
+        auto hit = sr.runtime().physics().Raycast(eye, aim - eye, 1.5f);
+        if (hit && hit->gameObject() && hit->gameObject()->transform()->IsChildOf(target->transform())) return R::Next();
+    }
     p->transform()->setPosition({aim.x + away.x * reach, from.y, aim.z + away.z * reach});
     LookAt(*p, aim);
     return R::Next();

@@ -86,6 +86,15 @@ TEST_F(ScriptRun, PlayerWalksUpToMotherAndTalksThroughHerLines) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(ScriptRun, KitchenBowlsMoneyDoorAndPanPlayedByScript) {
+    std::string fixture = std::string(BONKEROO_TEST_DIR) + "/fixtures/world";
+    for (const char* script : {"kitchen_bonkeroo.txt", "kitchen_healthy_money_door_pan.txt"}) {
+        SCOPED_TRACE(script);
+        GameRun r = Game(Data() + " --assets " + fixture + " --scene Kitchen --script " + Script(script));
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+}
+
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
     GameRun r = Game("--list-scenes");
     EXPECT_EQ(r.status, 0);
