@@ -17,16 +17,6 @@ using R = CommandResult;
 
 Player* ThePlayer(ScriptRunner& sr) { return sr.runtime().FindObjectOfType<Player>(); }
 
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
 // Sets the player's view directly: the body's yaw and the camera's pitch, with no smoothing left over.
 void SetView(Player& p, float yaw, float pitch) {
     PlayerMovement& m = *p.playerMovement;
@@ -53,7 +43,7 @@ glm::vec3 AimPoint(engine::GameObject* go) {
 
 R Look(ScriptRunner& sr, const ScriptLine& l) {
     float yaw, pitch;
-    if (!ParseFloat(l.args[0], yaw) || !ParseFloat(l.args[1], pitch)) return R::Failure("look needs two numbers");
+    if (!ParseNumber(l.args[0], yaw) || !ParseNumber(l.args[1], pitch)) return R::Failure("look needs two numbers");
     Player* p = ThePlayer(sr);
     if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
     SetView(*p, yaw, pitch);

@@ -12,16 +12,6 @@ namespace app {
 namespace {
 using R = CommandResult;
 
-bool Number(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
 // touch NAME: a tap on the named touch button, pressed in the next frame.
 R Touch(ScriptRunner& sr, const ScriptLine& l) {
     sr.runtime().actions().SetTouchButton(l.args[0], true);
@@ -32,7 +22,7 @@ R Touch(ScriptRunner& sr, const ScriptLine& l) {
 // stick NAME X Y: the named touch stick held at (X, Y) until moved again.
 R Stick(ScriptRunner& sr, const ScriptLine& l) {
     float x, y;
-    if (!Number(l.args[1], x) || !Number(l.args[2], y)) return R::Failure("the stick position needs two numbers");
+    if (!ParseNumber(l.args[1], x) || !ParseNumber(l.args[2], y)) return R::Failure("the stick position needs two numbers");
     sr.runtime().actions().SetTouchStick(l.args[0], {x, y});
     return R::Next();
 }
@@ -40,7 +30,7 @@ R Stick(ScriptRunner& sr, const ScriptLine& l) {
 // mouse DX DY: the pointer moves by (DX, DY) screen units in the next frame.
 R Mouse(ScriptRunner& sr, const ScriptLine& l) {
     float dx, dy;
-    if (!Number(l.args[0], dx) || !Number(l.args[1], dy)) return R::Failure("the mouse motion needs two numbers");
+    if (!ParseNumber(l.args[0], dx) || !ParseNumber(l.args[1], dy)) return R::Failure("the mouse motion needs two numbers");
     engine::Input& in = sr.runtime().input();
     glm::vec2 at = in.mousePosition();
     in.FeedMousePosition(at);

@@ -135,17 +135,24 @@ void ScriptRunner::AfterFrame() {
     if (framesLeft_ > 0) --framesLeft_;
 }
 
-namespace {
-
-bool ParseDouble(const std::string& s, double& out) {
+bool ParseNumber(const std::string& text, double& out) {
     try {
         size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
+        out = std::stod(text, &used);
+        return used == text.size();
     } catch (...) {
         return false;
     }
 }
+
+bool ParseNumber(const std::string& text, float& out) {
+    double d = 0;
+    if (!ParseNumber(text, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+namespace {
 
 CommandResult BadNumber(const std::string& s) { return CommandResult::Failure("not a number: \"" + s + "\""); }
 
@@ -156,12 +163,12 @@ void RegisterBuiltins() {
     using R = CommandResult;
     ScriptRunner::AddCommand("wait", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
                                           double s;
-                                          if (!ParseDouble(l.args[0], s) || s < 0) return BadNumber(l.args[0]);
+                                          if (!ParseNumber(l.args[0], s) || s < 0) return BadNumber(l.args[0]);
                                           return R::RunFrames(static_cast<int>(std::lround(s * sr.fps())));
                                       }});
     ScriptRunner::AddCommand("frames", {1, 1, [](ScriptRunner&, const ScriptLine& l) {
                                             double n;
-                                            if (!ParseDouble(l.args[0], n) || n < 0) return BadNumber(l.args[0]);
+                                            if (!ParseNumber(l.args[0], n) || n < 0) return BadNumber(l.args[0]);
                                             return R::RunFrames(static_cast<int>(n));
                                         }});
     ScriptRunner::AddCommand("press", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
@@ -170,7 +177,7 @@ void RegisterBuiltins() {
                                        }});
     ScriptRunner::AddCommand("axis", {2, 2, [](ScriptRunner& sr, const ScriptLine& l) {
                                           double v;
-                                          if (!ParseDouble(l.args[1], v)) return BadNumber(l.args[1]);
+                                          if (!ParseNumber(l.args[1], v)) return BadNumber(l.args[1]);
                                           sr.runtime().actions().SetAxis(l.args[0], static_cast<float>(v));
                                           return R::Next();
                                       }});
@@ -209,7 +216,7 @@ void RegisterBuiltins() {
     ScriptRunner::AddCommand("until-log", {2, -1, [](ScriptRunner& sr, const ScriptLine& l) {
                                                double s;
                                                const std::string& last = l.args.back();
-                                               if (!ParseDouble(last, s) || s < 0) return BadNumber(last);
+                                               if (!ParseNumber(last, s) || s < 0) return BadNumber(last);
                                                std::string text = l.text.substr(0, l.text.rfind(last));
                                                while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
                                                    text.pop_back();

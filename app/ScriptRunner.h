@@ -22,6 +22,10 @@ struct ScriptLine {
 
 class ScriptRunner;
 
+// A whole argument as a number; false when it is not one.
+bool ParseNumber(const std::string& text, double& out);
+bool ParseNumber(const std::string& text, float& out);
+
 // What a command asks of the runner once it has run.
 struct CommandResult {
     enum class Kind { Continue, Frames, Until, Fail, Quit } kind = Kind::Continue;
