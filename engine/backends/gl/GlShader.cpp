@@ -7,10 +7,10 @@ namespace engine::gl {
 namespace {
 const char* kPrelude = "#version 330 core\nprecision highp float;\n";
 
-GLuint Compile(GLenum type, const char* body, std::string& error) {
+GLuint Compile(GLenum type, const char* defines, const char* body, std::string& error) {
     GLuint s = glCreateShader(type);
-    const char* sources[] = {kPrelude, body};
-    glShaderSource(s, 2, sources, nullptr);
+    const char* sources[] = {kPrelude, defines, body};
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -29,10 +29,10 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertexBody, error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -14,7 +14,8 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    // `defines` ("#define NAME\n" lines) goes before both bodies.
+    bool Build(const char* vertexBody, const char* fragmentBody, std::string& error, const char* defines = "");
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 

@@ -16,34 +16,46 @@
 
 namespace engine::gl {
 
+namespace {
+// Bounding-sphere radius of each shape at scale 1, in MeshShape order.
+constexpr float kRadius[SceneDrawer::kShapeCount] = {0.87f, 1.12f, 0.5f, 7.08f, 0.71f};
+}  // namespace
+
+bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
+    if (!shader.Build(kSceneVertex, kSceneFragment, error, pictures ? "#define PICTURES\n" : "")) return false;
+    viewProj = shader.Uniform("uViewProj");
+    camera = shader.Uniform("uCamera");
+    ambient = shader.Uniform("uAmbient");
+    reflection = shader.Uniform("uReflection");
+    fog = shader.Uniform("uFog");
+    lightPos = shader.Uniform("uLightPos");
+    lightColor = shader.Uniform("uLightColor");
+    lightDir = shader.Uniform("uLightDir");
+    return true;
+}
+
 bool SceneDrawer::Init(std::string& error) {
-    if (!shader_.Build(kSceneVertex, kSceneFragment, error)) return false;
-    uViewProj_ = shader_.Uniform("uViewProj");
-    uCamera_ = shader_.Uniform("uCamera");
-    uAmbient_ = shader_.Uniform("uAmbient");
-    uReflection_ = shader_.Uniform("uReflection");
-    uFog_ = shader_.Uniform("uFog");
-    uLightCount_ = shader_.Uniform("uLightCount");
-    uLightPos_ = shader_.Uniform("uLightPos");
-    uLightColor_ = shader_.Uniform("uLightColor");
-    uLightDir_ = shader_.Uniform("uLightDir");
+    if (!plain_.Build(false, error) || !pictures_.Build(true, error)) return false;
     for (int s = 0; s < kShapeCount; ++s) {
-        ShapeBuffers& b = shapes_[s];
         auto vertices = BuildShape(static_cast<MeshShape>(s));
-        b.vertexCount = static_cast<GLsizei>(vertices.size());
-        glGenVertexArrays(1, &b.vao);
-        glBindVertexArray(b.vao);
-        glGenBuffers(1, &b.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+        vertexCount_[s] = static_cast<GLsizei>(vertices.size());
+        glGenBuffers(1, &vertices_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_[s]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                      GL_STATIC_DRAW);
+    }
+    for (size_t b = 0; b < batches_.size(); ++b) {
+        Batch& batch = batches_[b];
+        glGenVertexArrays(1, &batch.vao);
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_[b % kShapeCount]);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
-        glGenBuffers(1, &b.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-        for (int i = 0; i < 7; ++i) {
+        glGenBuffers(1, &batch.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        for (int i = 0; i < 8; ++i) {
             GLuint loc = 2 + i;
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -56,11 +68,11 @@ bool SceneDrawer::Init(std::string& error) {
 }
 
 SceneDrawer::~SceneDrawer() {
-    for (ShapeBuffers& b : shapes_) {
-        glDeleteBuffers(1, &b.vertices);
+    for (Batch& b : batches_) {
         glDeleteBuffers(1, &b.instances);
         glDeleteVertexArrays(1, &b.vao);
     }
+    glDeleteBuffers(kShapeCount, vertices_.data());
 }
 
 Camera* SceneDrawer::MainCamera(Runtime& rt) {
@@ -70,38 +82,49 @@ Camera* SceneDrawer::MainCamera(Runtime& rt) {
     return best;
 }
 
-void SceneDrawer::SetLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit) {
-    struct Entry {
-        float score;
-        glm::vec4 pos, color, dir;
-    };
-    std::vector<Entry> lights;
+void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit) {
+    lights_.clear();
     for (Light* l : rt.FindObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         Transform* t = l->transform();
+        glm::vec3 at = t->position();
+        float distance = l->type == Light::Type::Directional ? -1 : glm::length(at - eye);
         if (l->type != Light::Type::Directional) {
             // A light whose reach is out of view, or lost in the fog, adds nothing to the frame.
-            glm::vec3 at = t->position();
-            bool outside = glm::length(at - eye) - l->range > fogLimit;
+            bool outside = distance - l->range > fogLimit;
             for (const glm::vec4& pl : planes)
                 if (glm::dot(glm::vec3(pl), at) + pl.w < -l->range) outside = true;
             if (outside) continue;
         }
-        float type = static_cast<float>(l->type);
-        float score = l->type == Light::Type::Directional ? -1e9f : glm::length(t->position() - eye) - l->range;
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
-        lights.push_back({score, glm::vec4(t->position(), std::max(l->range, 0.01f)),
-                          glm::vec4(glm::vec3(l->color) * l->intensity, type), glm::vec4(t->forward(), cosHalf)});
+        lights_.push_back({glm::vec4(at, std::max(l->range, 0.01f)),
+                           glm::vec4(glm::vec3(l->color) * l->intensity, static_cast<float>(l->type)),
+                           glm::vec4(t->forward(), cosHalf), distance});
     }
-    std::stable_sort(lights.begin(), lights.end(), [](auto& a, auto& b) { return a.score < b.score; });
-    int count = std::min<int>(static_cast<int>(lights.size()), kMaxLights);
-    glm::vec4 pos[kMaxLights], color[kMaxLights], dir[kMaxLights];
-    for (int i = 0; i < count; ++i) pos[i] = lights[i].pos, color[i] = lights[i].color, dir[i] = lights[i].dir;
-    glUniform1i(uLightCount_, count);
-    if (count == 0) return;
-    glUniform4fv(uLightPos_, count, glm::value_ptr(pos[0]));
-    glUniform4fv(uLightColor_, count, glm::value_ptr(color[0]));
-    glUniform4fv(uLightDir_, count, glm::value_ptr(dir[0]));
+    std::stable_sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.eyeDistance < b.eyeDistance; });
+    if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
+}
+
+glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
+    // lights_ is nearest-the-eye first: take the first that reach this shape.
+    glm::vec4 chosen(static_cast<float>(kMaxLights));
+    int n = 0;
+    for (size_t i = 0; i < lights_.size() && n < kLightsPerShape; ++i) {
+        const LightNow& l = lights_[i];
+        if (l.color.w < 1.5f && glm::length(glm::vec3(l.pos) - centre) - radius > l.pos.w) continue;
+        chosen[n++] = static_cast<float>(i);
+    }
+    return chosen;
+}
+
+void SceneDrawer::Upload(const Program& p) const {
+    // The arrays end with one light of no colour, which unused slots point at.
+    glm::vec4 pos[kMaxLights + 1], color[kMaxLights + 1], dir[kMaxLights + 1];
+    for (int i = 0; i <= kMaxLights; ++i) pos[i] = glm::vec4(0, 0, 0, 1), color[i] = glm::vec4(0), dir[i] = glm::vec4(0, 0, 1, -1);
+    for (size_t i = 0; i < lights_.size(); ++i) pos[i] = lights_[i].pos, color[i] = lights_[i].color, dir[i] = lights_[i].dir;
+    glUniform4fv(p.lightPos, kMaxLights + 1, glm::value_ptr(pos[0]));
+    glUniform4fv(p.lightColor, kMaxLights + 1, glm::value_ptr(color[0]));
+    glUniform4fv(p.lightDir, kMaxLights + 1, glm::value_ptr(dir[0]));
 }
 
 int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
@@ -129,9 +152,9 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     }
     for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
     float fogLimit = rs.fog && rs.fogDensity > 0 ? 2.4f / rs.fogDensity : 1e30f;  // exp(-2.4^2) < 1/255
-    static const float kRadius[kShapeCount] = {0.87f, 1.12f, 0.5f, 7.08f, 0.71f};
+    GatherLights(rt, eye, planes, fogLimit);
 
-    for (ShapeBuffers& b : shapes_) b.batch.clear(), b.order.clear();
+    for (Batch& b : batches_) b.instancesNow.clear(), b.order.clear();
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
@@ -148,18 +171,19 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
             for (const glm::vec4& pl : planes)
                 if (glm::dot(glm::vec3(pl), centre) + pl.w < -radius) outside = true;
             if (outside) continue;
-            ShapeBuffers& b = shapes_[shape];
-            b.order.push_back({dist, static_cast<uint32_t>(b.batch.size())});
-            b.batch.push_back({model, p.color, glm::vec4(p.emissive, 0),
-                               glm::vec4(static_cast<float>(r->picture), r->pictureTime, 0, 0)});
+            Batch& b = batches_[shape + (r->picture > 0 ? kShapeCount : 0)];
+            b.order.push_back({dist, static_cast<uint32_t>(b.instancesNow.size())});
+            b.instancesNow.push_back({model, p.color, glm::vec4(p.emissive, 0),
+                                      glm::vec4(static_cast<float>(r->picture), r->pictureTime, 0, 0),
+                                      LightsFor(centre, radius)});
         }
     }
     // Near first, so that the depth test spares the pixels behind.
-    for (ShapeBuffers& b : shapes_) {
+    for (Batch& b : batches_) {
         std::sort(b.order.begin(), b.order.end());
         b.sorted.clear();
-        for (auto& [d, i] : b.order) b.sorted.push_back(b.batch[i]);
-        b.batch.swap(b.sorted);
+        for (auto& [d, i] : b.order) b.sorted.push_back(b.instancesNow[i]);
+        b.instancesNow.swap(b.sorted);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -168,23 +192,29 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view is left-handed: outward faces arrive clockwise
     glDisable(GL_BLEND);
-    shader_.Use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
-    glUniform3fv(uAmbient_, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
-    glUniform1f(uReflection_, rs.reflectionIntensity);
-    glUniform4f(uFog_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? rs.fogDensity : 0.0f);
-    SetLights(rt, eye, planes, fogLimit);
-
     int calls = 0;
-    for (ShapeBuffers& b : shapes_) {
-        if (b.batch.empty()) continue;
-        glBindVertexArray(b.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.batch.size() * sizeof(Instance)), b.batch.data(),
-                     GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, static_cast<GLsizei>(b.batch.size()));
-        ++calls;
+    for (const Program* p : {&plain_, &pictures_}) {
+        int first = p == &plain_ ? 0 : kShapeCount;
+        bool any = false;
+        for (int s = 0; s < kShapeCount; ++s) any = any || !batches_[first + s].instancesNow.empty();
+        if (!any) continue;
+        p->shader.Use();
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->camera, 1, glm::value_ptr(eye));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
+        glUniform1f(p->reflection, rs.reflectionIntensity);
+        glUniform4f(p->fog, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? rs.fogDensity : 0.0f);
+        Upload(*p);
+        for (int s = 0; s < kShapeCount; ++s) {
+            Batch& b = batches_[first + s];
+            if (b.instancesNow.empty()) continue;
+            glBindVertexArray(b.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instancesNow.size() * sizeof(Instance)),
+                         b.instancesNow.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_[s], static_cast<GLsizei>(b.instancesNow.size()));
+            ++calls;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

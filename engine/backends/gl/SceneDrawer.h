@@ -15,11 +15,14 @@ class Camera;
 
 namespace engine::gl {
 
-// The 3D pass: every enabled MeshRenderer seen from the main camera, lit by up to kMaxLights
-// enabled lights, with the scene's ambient colour and fog. One instanced draw call per shape.
+// The 3D pass: every enabled MeshRenderer seen from the main camera, with the scene's ambient
+// colour and fog. Of the enabled lights in view (at most kMaxLights), each shape is lit by the
+// kLightsPerShape that reach it and are nearest the eye. One instanced draw call per shape, and
+// one more per shape showing a video picture (those use their own, dearer program).
 class SceneDrawer {
 public:
     static constexpr int kMaxLights = 16;
+    static constexpr int kLightsPerShape = 4;
     static constexpr int kShapeCount = 5;
 
     bool Init(std::string& error);
@@ -36,19 +39,32 @@ private:
         glm::vec4 color;
         glm::vec4 emissive;
         glm::vec4 picture;  // video picture kind, seconds into it
+        glm::vec4 lights;   // indices into the light arrays; kMaxLights is a light of no colour
     };
-    struct ShapeBuffers {
-        GLuint vao = 0, vertices = 0, instances = 0;
-        GLsizei vertexCount = 0;
-        std::vector<Instance> batch, sorted;
-        std::vector<std::pair<float, uint32_t>> order;  // distance from the eye, index in batch
+    struct Batch {
+        GLuint vao = 0, instances = 0;
+        std::vector<Instance> instancesNow, sorted;
+        std::vector<std::pair<float, uint32_t>> order;  // distance from the eye, index
     };
-    void SetLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
+    struct Program {
+        GlShader shader;
+        GLint viewProj = -1, camera = -1, ambient = -1, reflection = -1, fog = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1;
+        bool Build(bool pictures, std::string& error);
+    };
+    struct LightNow {
+        glm::vec4 pos, color, dir;
+        float eyeDistance;
+    };
+    void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
+    glm::vec4 LightsFor(glm::vec3 centre, float radius) const;
+    void Upload(const Program& p) const;
 
-    GlShader shader_;
-    std::array<ShapeBuffers, kShapeCount> shapes_;
-    GLint uViewProj_ = -1, uCamera_ = -1, uAmbient_ = -1, uReflection_ = -1, uFog_ = -1, uLightCount_ = -1;
-    GLint uLightPos_ = -1, uLightColor_ = -1, uLightDir_ = -1;
+    Program plain_, pictures_;
+    std::array<GLuint, kShapeCount> vertices_{};
+    std::array<GLsizei, kShapeCount> vertexCount_{};
+    std::array<Batch, 2 * kShapeCount> batches_;  // [shape] plain, [kShapeCount + shape] with a picture
+    std::vector<LightNow> lights_;
 };
 
 }  // namespace engine::gl

@@ -4,6 +4,8 @@ namespace engine::gl {
 
 // Per-pixel lighting with flat (per-face) normals; point, spot and directional lights with a
 // smooth fall-off to zero at their range; exponential-squared fog towards the fog colour.
+// Software GL runs both sides of every branch, so the video picture is compiled only into the
+// program for screens (PICTURES), and each shape loops over its own four lights only.
 inline const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -11,9 +13,11 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
 layout(location = 8) in vec4 iPicture;
+layout(location = 9) in vec4 iLights;
 uniform mat4 uViewProj;
 out vec3 vLocal;
 flat out vec2 vPicture;
+flat out ivec4 vLights;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -26,13 +30,13 @@ void main() {
     vEmissive = iEmissive.rgb;
     vLocal = aPos;
     vPicture = iPicture.xy;
+    vLights = ivec4(iLights + 0.5);
     gl_Position = uViewProj * world;
 }
 )";
 
 inline const char* kSceneFragment = R"(
-#define MAX_LIGHTS 16
-uniform int uLightCount;
+#define MAX_LIGHTS 17
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w range
 uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w type (0 point, 1 spot, 2 directional)
 uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine of the cone's half angle
@@ -42,12 +46,14 @@ uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
 in vec3 vLocal;
 flat in vec2 vPicture;                 // which video picture (0: none), seconds into it
+flat in ivec4 vLights;                 // this shape's lights
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
 out vec4 fragColor;
 
+#ifdef PICTURES
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 
 // The television's pictures, drawn across the surface's local x and y.
@@ -69,6 +75,7 @@ vec3 Picture(int kind, vec2 uv, float t) {
     float stripe = step(0.85, uv.y) * step(0.5, fract(uv.x * 8.0 - t * 0.5));
     return mix(c, vec3(0.2, 0.1, 0.6), stripe);
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -76,7 +83,8 @@ void main() {
     vec3 toEye = normalize(uCamera - vWorld);
     vec3 base = vColor.rgb;
     vec3 lit = uAmbient * base;
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int k = 0; k < 4; ++k) {
+        int i = vLights[k];
         vec3 l;
         float att = 1.0;
         if (uLightColor[i].w > 1.5) {
@@ -94,11 +102,18 @@ void main() {
             }
         }
         float diffuse = max(dot(n, l), 0.0);
-        float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(l + toEye)), 0.0), 24.0) * 0.25 * uReflection : 0.0;
+        float h = max(dot(n, normalize(l + toEye)), 0.0);
+        h *= h;
+        h *= h;
+        h *= h;
+        h *= h;  // a sixteenth power, cheaper than pow in software
+        float spec = diffuse > 0.0 ? h * 0.25 * uReflection : 0.0;
         lit += (base * diffuse + vec3(spec)) * uLightColor[i].rgb * att;
     }
     lit += vEmissive;
-    if (vPicture.x > 0.5) lit += Picture(int(vPicture.x + 0.5), vLocal.xy + 0.5, vPicture.y);
+#ifdef PICTURES
+    lit += Picture(int(vPicture.x + 0.5), vLocal.xy + 0.5, vPicture.y);
+#endif
     if (uFog.a > 0.0) {
         float f = uFog.a * length(uCamera - vWorld);
         lit = mix(uFog.rgb, lit, exp(-f * f));
