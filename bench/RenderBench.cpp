@@ -1,5 +1,5 @@
 // Frames of the heaviest drawing fixture (a foggy night street: 20 houses a side, trees,
-// fences, 16 spot lights, 30 figures; ~1,400 shapes) at 1280x720 through the window backend,
+// fences, 16 spot lights, 30 figures; 1,062 shapes) at 1280x720 through the window backend,
 // with SDL's offscreen driver (llvmpipe here). Simulation and drawing are timed apart.
 #include <benchmark/benchmark.h>
 
