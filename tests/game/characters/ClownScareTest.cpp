@@ -7,9 +7,10 @@ namespace {
 
 class ScareClown : public CharacterFpsFixture {
 protected:
-    ::Clown& figure() { return *rt().Find("ScareClown")->GetComponent<::Clown>(); }
+    // Hidden at first, where Find does not look.
+    ::Clown& figure() { return *rt().FindObjectOfType<::Clown>(true); }
     engine::GameObject& object() { return *figure().gameObject(); }
-    engine::AudioSource& horn() { return *rt().Find("ScareClown/Horn")->GetComponent<engine::AudioSource>(); }
+    engine::AudioSource& horn() { return *object().transform()->Find("Horn")->gameObject()->GetComponent<engine::AudioSource>(); }
     glm::vec3 start() { return rt().Find("Doorway/ScareStart")->transform()->position(); }
     void Run() {
         object().SetActive(true);
@@ -22,7 +23,7 @@ TEST_P(ScareClown, DashesSixteenUnitsAheadHonkingAndVanishes) {
     const float step = 8.0f / fps;
     EXPECT_NEAR(glm::distance(object().transform()->position(), start()), step, 1e-4)
         << "the first stride is in the frame of the jump to the start";
-    EXPECT_EQ(rt().Find("ScareClown/Body")->GetComponent<engine::Animator>()->currentState(), "Goofy_Run");
+    EXPECT_EQ(object().transform()->Find("Body")->gameObject()->GetComponent<engine::Animator>()->currentState(), "Goofy_Run");
     int honk = -1;
     for (int frame = 1; object().activeSelf() && frame <= FramesFor(3); ++frame) {
         t->Frames(1);
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(At30And60Fps, ScareClown, ::testing::Values(30, 60));
 class ScareClownAgain : public CharacterFixture {
 protected:
     void SetUp() override { Load(); }
-    ::Clown& figure() { return *rt().Find("ScareClown")->GetComponent<::Clown>(); }
+    ::Clown& figure() { return *rt().FindObjectOfType<::Clown>(true); }
 };
 
 TEST_F(ScareClownAgain, PausedItStandsStillAndEachRunStartsAtTheSpot) {
