@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+#include "tests/engine/TestRuntime.h"
+
+namespace {
+
+struct WindowRun {
+    int status = -1;
+    std::string output;
+};
+
+// The real game binary with a window, as a person would start it, under `env`.
+WindowRun Game(const std::string& env, const std::string& args) {
+    std::string cmd = env + " " + BONKEROO_BINARY + " " + args + " 2>&1";
+    WindowRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const std::filesystem::path& file) {
+        int n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    int GreenPixels() const {
+        int n = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3) n += rgb[i + 1] > 180 && rgb[i] < 90 && rgb[i + 2] < 90;
+        return n;
+    }
+};
+
+class ScreenshotRun : public ::testing::Test {
+protected:
+    std::filesystem::path dir = TestRuntime::MakeTempDir();
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    WindowRun Room(const std::string& shots) {
+        return Game("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                    "--assets " + std::string(BONKEROO_TEST_DIR) + "/fixtures/render --scene Room --data-dir " +
+                        (dir / "data").string() + " --script " + BONKEROO_TEST_DIR + "/scripts/render_room.txt " + shots);
+    }
+};
+
+TEST_F(ScreenshotRun, ScriptedScreenshotsShowTheFrameAndRepeatExactly) {
+    WindowRun first = Room("--screenshot-at 0.1 " + (dir / "a.png").string() + " --screenshot-at 0.3 " + (dir / "b.png").string());
+    if (first.status == 2 && first.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "No GL context can start here: " << first.output;
+    ASSERT_EQ(first.status, 0) << first.output;
+    WindowRun again = Room("--screenshot-at 0.1 " + (dir / "c.png").string());
+    ASSERT_EQ(again.status, 0) << again.output;
+    Image a, b, c;
+    ASSERT_TRUE(a.Load(dir / "a.png"));
+    ASSERT_TRUE(b.Load(dir / "b.png"));
+    ASSERT_TRUE(c.Load(dir / "c.png"));
+    EXPECT_EQ(a.w, 1280);
+    EXPECT_EQ(a.h, 720);
+    EXPECT_GT(a.GreenPixels(), 100) << "the prompt's key label is green";
+    EXPECT_EQ(a.rgb, c.rgb) << "a scripted run shows the same frame at the same moment";
+}
+
+TEST_F(ScreenshotRun, WithoutADisplayTheGameSaysSoInOneLineAndPointsAtHeadless) {
+    WindowRun r = Game("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "bonkeroo: no display found; run with --headless to play without a window\n");
+}
+
+}  // namespace
