@@ -214,3 +214,34 @@ TEST_F(MotherClownRoom, AHitHandlerWithoutAClownSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MotherClownPack, ThirtyChasersCloseInWithoutPilingIntoOnePoint) {
+    TestRuntime t(std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/characters");
+    ASSERT_TRUE(t->scenes().LoadSceneNow("Street"));
+    std::string error;
+    auto tmpl = t->assets().Get<engine::TemplateAsset>("MotherClown", error);
+    ASSERT_TRUE(tmpl) << error;
+    std::vector<MotherClown*> pack;
+    for (engine::Transform* spawn : t->Find("Spawns")->transform()->children()) {
+        auto* clown = t->Instantiate(*tmpl, spawn->position(), glm::quat(1, 0, 0, 0))->GetComponent<MotherClown>();
+        clown->killsYouUponTouch = false;
+        clown->fsm.SetCurrentState(MotherClownStateType::CHASING);
+        clown->pathController->SetMoveSpeed(2.5f);
+        pack.push_back(clown);
+    }
+    const glm::vec3 quarry = t->FindObjectOfType<Player>()->transform()->position();
+    t.Seconds(25);
+    float closest = 1e9f;
+    int near = 0;
+    for (size_t i = 0; i < pack.size(); ++i) {
+        glm::vec3 p = pack[i]->transform()->position();
+        near += glm::distance(p, quarry) < 6;
+        for (size_t j = i + 1; j < pack.size(); ++j) closest = std::min(closest, glm::distance(p, pack[j]->transform()->position()));
+    }
+    EXPECT_EQ(near, 30) << "every clown reached the player";
+    EXPECT_GT(closest, 0.5f) << "two clowns stand in one another";
+}
+
+}  // namespace
