@@ -34,6 +34,10 @@ public:
     // Raw "Horizontal"/"Vertical" from WASD and the arrows: -1, 0 or 1.
     float GetAxisRaw(std::string_view axis) const;
 
+    // While locked the window keeps the pointer hidden and reports only its motion (mouse look).
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
+
     void FeedKey(KeyCode k, bool pressed);
     void FeedMouseButton(int button, bool pressed);
     void FeedMousePosition(glm::vec2 p);
@@ -44,6 +48,7 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{};
     glm::vec2 mousePos_{0};
+    bool cursorLocked_ = false;
     glm::vec2 mouseDelta_{0};
     bool hasMousePos_ = false;  // the first position fed is where the pointer starts, not a move
 };

@@ -1,5 +1,7 @@
 #include "game/player/Player.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Registry.h"
 #include "game/player/Footsteps.h"
 #include "game/player/Inventory.h"
@@ -42,7 +44,11 @@ void Player::Awake() {
     fsm.SetCurrentState(Key::IDLE);
 }
 
-void Player::Update() { fsm.Update(); }
+void Player::Update() {
+    // The states that look about lock the pointer again this frame; the others leave it free.
+    engine::Rt().input().SetCursorLocked(false);
+    fsm.Update();
+}
 void Player::FixedUpdate() { fsm.FixedUpdate(); }
 
 void Player::SetMouseLook(bool value) {

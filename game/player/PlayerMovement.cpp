@@ -55,6 +55,7 @@ void PlayerMovement::UpdateMouseLook() {
     currentMouseDelta = engine::SmoothDamp(currentMouseDelta, target, currentMouseDeltaVelocity, mouseSmoothTime, dt);
     cameraPitch = std::clamp(cameraPitch - currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);
     if (!mouseLook) return;
+    Rt().input().SetCursorLocked(true);
     if (playerCamera) playerCamera->setLocalEulerAngles({cameraPitch, 0, 0});
     transform()->Rotate({0, currentMouseDelta.x * mouseSensitivity, 0});
 }

@@ -106,7 +106,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            mouse_ = ToCanvas(e.motion.x, e.motion.y);
+            // A locked pointer stays put on screen: only its motion counts.
+            if (SDL_GetRelativeMouseMode()) mouse_ += ToCanvas(e.motion.xrel, e.motion.yrel);
+            else mouse_ = ToCanvas(e.motion.x, e.motion.y);
             mouseSeen_ = true;
             if (e.motion.state & SDL_BUTTON_LMASK) rt_.ui().PointerDrag(mouse_);
             break;
@@ -116,7 +118,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             mouseSeen_ = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
-            if (button != 0) break;
+            if (button != 0 || SDL_GetRelativeMouseMode()) break;
             GameObject* hit = rt_.ui().HitTest(mouse_, rt_.ui().canvasSize());
             // A click is a press and a release on the same thing, as with any button.
             if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -143,12 +145,14 @@ bool SdlPlatform::BeginFrame(Runtime&) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     rt_.ui().SetCanvasSize(gl::UiDrawer::CanvasSize({ww, wh}));
+    bool locked = rt_.input().cursorLocked() && focused_;
+    if (locked != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Until a real pointer shows up, a play script may be driving the pointer: leave it be.
     if (mouseSeen_) {
         rt_.input().FeedMousePosition(mouse_);
-        rt_.ui().Hover(rt_.ui().HitTest(mouse_, rt_.ui().canvasSize()));
+        if (!locked) rt_.ui().Hover(rt_.ui().HitTest(mouse_, rt_.ui().canvasSize()));
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
