@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/TouchButton.h"
 #include "game/core/Interaction.h"
 
 class Player;
@@ -22,7 +22,7 @@ public:
     engine::Event<IInventoryItem*> OnItemAdded;
     bool weaponBeingUsed = false;
     bool allowWeaponUse = true;
-    engine::Handle<engine::Button> AttackButton;
+    engine::Handle<engine::TouchButton> AttackButton;
 
     const std::vector<engine::Handle<IInventoryItem>>& InventoryItems() const { return inventoryItems; }
     int Count() const { return static_cast<int>(inventoryItems.size()); }

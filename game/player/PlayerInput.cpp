@@ -45,8 +45,8 @@ void PlayerInput::RefreshSceneReferences() {
     engine::GameObject* change = Rt().Find("Change Item Button");
     engine::GameObject* inv = Rt().Find("Inventory");
     interactText = text ? text->GetComponent<engine::Label>() : nullptr;
-    interactButton = interact ? interact->GetComponent<engine::Button>() : nullptr;
-    changeItemButton = change ? change->GetComponent<engine::Button>() : nullptr;
+    interactButton = interact ? interact->GetComponent<engine::TouchButton>() : nullptr;
+    changeItemButton = change ? change->GetComponent<engine::TouchButton>() : nullptr;
     inventory = inv ? inv->GetComponent<Inventory>() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/InputActions.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchButton.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/Inventory.h"
 
@@ -11,8 +12,8 @@ class PlayerInput : public engine::Component {
 public:
     static inline engine::Handle<PlayerInput> Instance;
 
-    engine::Handle<engine::Button> interactButton;
-    engine::Handle<engine::Button> changeItemButton;
+    engine::Handle<engine::TouchButton> interactButton;
+    engine::Handle<engine::TouchButton> changeItemButton;
     engine::Handle<Inventory> inventory;
     engine::Handle<engine::Label> interactText;
 

@@ -95,6 +95,11 @@ TEST_F(ScriptRun, KitchenBowlsMoneyDoorAndPanPlayedByScript) {
     }
 }
 
+TEST_F(ScriptRun, ALevelPausesResumesAndLeavesForTheMenu) {
+    GameRun r = Game(Data() + " --scene House_1 --script " + Script("pause_menu.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
     GameRun r = Game("--list-scenes");
     EXPECT_EQ(r.status, 0);

@@ -1,0 +1,81 @@
+#include "tests/game/PlayerFixture.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Assets.h"
+#include "game/menus/MenuButtonText.h"
+#include "game/menus/PauseMenu.h"
+
+class PauseMenuFixture : public PlayerFixture {
+protected:
+    PauseMenu* menu = nullptr;
+    void SetUp() override {
+        Load();
+        menu = rt().FindObjectOfType<PauseMenu>();
+        ASSERT_NE(menu, nullptr);
+    }
+    engine::Label* Caption(engine::Button* b) { return b->gameObject()->GetComponentInChildren<engine::Label>(true); }
+};
+
+TEST_F(PauseMenuFixture, FirstFrameSetsTheCaptionsAndHidesThePanel) {
+    EXPECT_FALSE(menu->pauseMenuUI->activeSelf());
+    ASSERT_TRUE(menu->resumeButton && menu->menuButton && menu->pauseTitle);
+    EXPECT_EQ(Caption(menu->resumeButton.get())->text, "返回游戏");
+    EXPECT_EQ(Caption(menu->menuButton.get())->text, "主界面");
+    EXPECT_EQ(menu->pauseTitle->text, "暂停");
+}
+
+TEST_F(PauseMenuFixture, PausingStopsTimeSoundsAndLookUntilResumed) {
+    auto* music = rt().CreateObject("Music")->AddComponent<engine::AudioSource>();
+    std::string error;
+    music->clip.asset = rt().assets().Get<engine::AudioClip>("menu_music", error);
+    music->Play();
+    double before = rt().time.time;
+    Press("Pause");
+    t->Frames(1);
+    EXPECT_TRUE(menu->paused);
+    EXPECT_TRUE(menu->pauseMenuUI->activeSelf());
+    EXPECT_EQ(music->state(), engine::AudioSource::State::Paused);
+    EXPECT_FALSE(movement().mouseLook);
+    EXPECT_TRUE(log.Contains("[ad kit] show white advert"));
+    t->Seconds(2);
+    EXPECT_NEAR(rt().time.time, before + 1.0 / 60, 1e-9) << "game time stands still";
+    Press("Pause");  // pressing it again keeps the menu open
+    t->Frames(1);
+    EXPECT_TRUE(menu->pauseMenuUI->activeSelf());
+    rt().ui().Click(menu->resumeButton->gameObject());
+    t->Frames(1);
+    EXPECT_FALSE(menu->paused);
+    EXPECT_FALSE(menu->pauseMenuUI->activeSelf());
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(movement().mouseLook);
+    EXPECT_FLOAT_EQ(rt().time.timeScale, 1);
+    EXPECT_TRUE(log.Contains("[ad kit] show black advert"));
+}
+
+TEST_F(PauseMenuFixture, CaptionsHighlightOnlyWhileTheirButtonCanBePressed) {
+    menu->Pause();
+    t->Frames(1);
+    auto* caption = menu->resumeButton->gameObject()->GetComponentInChildren<MenuButtonText>();
+    t->Frames(1);  // the captions start with the panel shown
+    rt().ui().Hover(caption->gameObject());
+    EXPECT_EQ(caption->text->color, caption->highlightColor);
+    menu->Resume();
+    EXPECT_EQ(caption->text->color, caption->defaultColor) << "reset on resume";
+    menu->Pause();
+    menu->resumeButton->interactable = false;
+    t->Frames(1);
+    EXPECT_EQ(caption->text->color, caption->disabledColor);
+    rt().ui().Hover(nullptr);
+    rt().ui().Hover(caption->gameObject());
+    t->Frames(1);
+    EXPECT_EQ(caption->text->color, caption->disabledColor) << "no highlight while not interactable";
+}
+
+TEST_F(PauseMenuFixture, LeavingForTheMenuRestoresTimeAndLoadsItAtOnce) {
+    menu->Pause();
+    menu->transitionController = nullptr;
+    menu->QuitGame();
+    EXPECT_FLOAT_EQ(rt().time.timeScale, 1);
+    t->Frames(1);
+    EXPECT_EQ(rt().scenes().activeScene().name, "MainMenu");
+}
