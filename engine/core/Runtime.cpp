@@ -60,9 +60,13 @@ Runtime::~Runtime() {
     MakeCurrent(this);
     sequences.Clear();
     physics_->BeforeSceneUnload();  // no trigger exits while everything goes
-    // Tear down in reverse creation order, children with their roots.
+    // Tear down in reverse creation order, children with their roots. A snapshot: OnDestroy may
+    // still create objects, which go with the rest below.
+    std::vector<Handle<GameObject>> roots;
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        if (*it && (*it)->alive() && !(*it)->transform()->parent()) DestroyObjectNow(it->get());
+        if (*it && (*it)->alive() && !(*it)->transform()->parent()) roots.emplace_back(it->get());
+    for (auto& root : roots)
+        if (GameObject* go = root.get()) DestroyObjectNow(go);
     objects_.clear();
     scenes_.reset();
     MakeCurrent(previous == this ? nullptr : previous);

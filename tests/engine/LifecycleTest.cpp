@@ -148,3 +148,19 @@ TEST_F(Lifecycle, FramesOfExactlyOneFixedStepRunOneStepEach) {
     for (int i = 0; i < 100; ++i) t->Step(0.02);
     EXPECT_EQ(j.Count("a.FixedUpdate"), 100);
 }
+
+namespace {
+// Leaves a keepsake behind when it goes, as detached sounds do.
+class LeavesSomething : public engine::Component {
+protected:
+    void OnDestroy() override { engine::Rt().CreateObject("Keepsake"); }
+};
+}  // namespace
+
+TEST(LifecycleTeardown, ObjectsCreatedWhileTheRuntimeGoesDoNotTripIt) {
+    auto t = std::make_unique<TestRuntime>();
+    (*t)->scenes().LoadSceneNow("Empty");
+    for (int i = 0; i < 50; ++i) (*t)->CreateObject("o")->AddComponent<LeavesSomething>();
+    t.reset();  // must not touch freed memory (the sanitizer build checks)
+    SUCCEED();
+}
