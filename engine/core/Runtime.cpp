@@ -342,8 +342,11 @@ void Runtime::DestroyObjectNow(GameObject* go) {
 
 void Runtime::UnloadScene(int sceneId) {
     for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
-    for (auto& go : objects_)
-        if (go && go->alive() && go->sceneId_ == sceneId && !go->transform()->parent()) DestroyObjectNow(go.get());
+    // OnDestroy may create objects (in this scene still): an index loop takes them too.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go && go->alive() && go->sceneId_ == sceneId && !go->transform()->parent()) DestroyObjectNow(go);
+    }
     Compact();
 }
 
