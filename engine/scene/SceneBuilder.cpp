@@ -16,6 +16,11 @@ constexpr int kMaxDepth = 32;  // also stops a template that includes itself
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "template"};
+
+std::string NameOr(const json& entry, const std::string& fallback) {
+    auto it = entry.find("name");
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 }  // namespace
 
 SceneBuilder::SceneBuilder(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
@@ -64,7 +69,7 @@ bool SceneBuilder::ExpandTemplate(const std::string& name, const json& overrides
     // Paths inside a template are relative to its own root.
     std::string innerFile = file_;
     file_ = "templates/" + name + ".json";
-    std::string rootPath = path.empty() ? merged->value("name", name) : path;
+    std::string rootPath = path.empty() ? NameOr(*merged, name) : path;
     out = BuildObject(*merged, parent, nullptr, rootPath, depth + 1, true);
     file_ = innerFile;
     return out != nullptr;
@@ -92,7 +97,9 @@ GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, Gam
     for (auto& [key, v] : entry.items())
         if (!kObjectKeys.count(key)) errors_.push_back(file_ + ": object \"" + path + "\": unknown key \"" + key + "\"");
 
-    auto owned = std::make_unique<GameObject>(entry.value("name", std::string("GameObject")));
+    if (entry.contains("name") && !entry["name"].is_string())
+        errors_.push_back(file_ + ": object \"" + path + "\": \"name\" must be a text");
+    auto owned = std::make_unique<GameObject>(NameOr(entry, "GameObject"));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
     // Paths inside a template are relative to the template's root object.

@@ -115,6 +115,8 @@ TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
         {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "spawn": "../../etc/passwd"}]}]})", "is not a plain name"},
         {R"({"objects": [{"template": "Loop"}]})", "nested too deep"},
         {R"({"objects": [ {"name": "X", ]})", "malformed JSON"},
+        {R"({"objects": [{"name": 5}]})", "\"name\" must be a text"},
+        {R"({"objects": [{"template": "Loop", "name": ["X"]}]})", "\"name\" must be a text"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
