@@ -67,7 +67,10 @@ public:
         h_.promise().root = parent.promise().root;
         return h_;
     }
-    void await_resume() {}
+    // A failure inside goes on up to the caller, which ends with it.
+    void await_resume() {
+        if (h_ && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, nullptr));
+    }
 
 private:
     friend class SequenceRunner;

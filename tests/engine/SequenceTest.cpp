@@ -110,3 +110,24 @@ TEST_F(Sequences, BelongToTheComponentTheyWereStartedOn) {
     t.Frames(10);
     EXPECT_EQ(at.size(), 2u);
 }
+
+namespace {
+Sequence Fails(std::vector<double>& at) {
+    co_await Wait(0.1);
+    at.push_back(1);
+    throw std::runtime_error("the door is gone");
+}
+Sequence CallsFailing(std::vector<double>& at) {
+    co_await Fails(at);
+    at.push_back(2);
+}
+}  // namespace
+
+TEST_F(Sequences, AFailureInsideANestedSequenceEndsTheWholeSequenceWithAMessage) {
+    engine::LogCapture log;
+    host->StartSequence(CallsFailing(at));
+    t.Frames(10);
+    EXPECT_EQ(at, (std::vector<double>{1})) << "the caller does not go on as if nothing happened";
+    EXPECT_TRUE(log.Contains("Sequence failed: the door is gone")) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(t->sequences.Running(), 0u);
+}
