@@ -8,6 +8,7 @@
 
 class PlayerMovement;
 class PlayerInteractor;
+class PlayerSeatHandler;
 class PlayerDialogueHandler;
 class Footsteps;
 class Inventory;
@@ -20,6 +21,7 @@ public:
     Patterns::FSM<StateKey> fsm;
     engine::Handle<PlayerMovement> playerMovement;
     engine::Handle<PlayerInteractor> playerInteractor;
+    engine::Handle<PlayerSeatHandler> playerSeatHandler;
     engine::Handle<PlayerDialogueHandler> playerDialogueHandler;
     engine::Handle<Footsteps> footsteps;
     engine::Handle<Inventory> inventory;
