@@ -13,6 +13,10 @@ namespace engine {
 REGISTER_COMPONENT(Animator);
 REGISTER_DATA_ASSET(AnimatorController);
 
+namespace {
+constexpr int kMaxLayers = 16;
+}  // namespace
+
 float AnimTrack::Evaluate(float t) const {
     if (keys.empty()) return 0;
     if (t <= keys.front().x) return keys.front().y;
@@ -31,7 +35,15 @@ void Animator::Fields(FieldVisitor& v) {
 }
 
 void Animator::Validate(std::vector<std::string>& errors) const {
-    if (!controller) errors.push_back("an Animator needs a controller");
+    if (!controller) {
+        errors.push_back("an Animator needs a controller");
+        return;
+    }
+    // Layers index the animator's own table.
+    for (auto& s : controller->states)
+        if (s.layer < 0 || s.layer >= kMaxLayers)
+            errors.push_back("state \"" + s.name + "\" is on layer " + std::to_string(s.layer) + "; layers go from 0 to " +
+                             std::to_string(kMaxLayers - 1));
 }
 
 void Animator::Awake() { Init(); }
