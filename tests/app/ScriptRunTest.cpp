@@ -119,3 +119,9 @@ TEST_F(ScriptRun, DamagedSaveIsSetAsideAndTheGameStarts) {
     EXPECT_NE(r.output.find("are damaged"), std::string::npos);
     EXPECT_EQ(SavedLevel(), "House_1");
 }
+
+TEST_F(ScriptRun, BusRideFreezesThePlayerPlaysTheDriversUnskippableLineAndRollsTheCredits) {
+    GameRun r = Game(Data() + " --scene Bus --script " + Script("bus_ride.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("Skipping dialogue line"), std::string::npos) << "the driver cannot be hurried";
+}

@@ -1,0 +1,44 @@
+#include "game/levels/BusLevelController.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
+#include "game/core/GameController.h"
+#include "game/dialogue/DialogueBoxController.h"
+#include "game/player/PlayerDialogueHandler.h"
+
+REGISTER_COMPONENT(BusLevelController);
+
+using PlayerStates::PlayerFSMStateType;
+
+void BusLevelController::Fields(engine::FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("bus", bus);
+    v.Field("busSpeaker", busSpeaker);
+}
+
+void BusLevelController::Validate(std::vector<std::string>& errors) const {
+    if (!player) errors.push_back("player is not set");
+    if (!bus) errors.push_back("bus is not set");
+    if (!busSpeaker) errors.push_back("busSpeaker is not set");
+}
+
+PlayerFSMStateType BusLevelController::GetNextPlayerSittingState() {
+    engine::Log::Error("BusLevelController has no seats; the player stays frozen");
+    return PlayerFSMStateType::FROZEN;
+}
+
+void BusLevelController::Start() {
+    if (player) player->fsm.SetCurrentState(PlayerFSMStateType::FROZEN);
+    if (bus) bus->StartBus();
+    if (auto* box = DialogueBoxController::instance.get()) box->SetSkipAllowance(false);
+    else engine::Log::Error("BusLevelController: no dialogue box in this scene");
+    StartSequence(ForceDriverDialogue());
+}
+
+engine::Sequence BusLevelController::ForceDriverDialogue() {
+    co_await engine::Wait(kDriverDelay);
+    if (player && player->playerDialogueHandler) player->playerDialogueHandler->ForceDialogue(busSpeaker.get());
+    co_await engine::Wait(kCreditsDelay);
+    if (GameController* gc = GameController::instance.get()) gc->LoadCredits();
+    else engine::Log::Error("BusLevelController: no game controller to roll the credits");
+}
