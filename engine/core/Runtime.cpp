@@ -320,9 +320,11 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     std::vector<GameObject*> tree;
     ForEachInTree(go, [&](GameObject* g) { tree.push_back(g); });
     if (go->activeInHierarchy() && IsLive(go)) Deactivate(go);
+    // OnDestroy may add components to the dying objects: index loops, and those go too.
     for (GameObject* g : tree)
-        for (auto& c : g->components_) {
-            sequences.StopAll(c.get());
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            sequences.StopAll(c);
             if (c->awoken_ && c->alive()) {
                 c->destroyMarked_ = true;
                 c->OnDestroy();
