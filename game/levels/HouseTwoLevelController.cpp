@@ -1,0 +1,163 @@
+#include "game/levels/HouseTwoLevelController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameController.h"
+#include "game/dialogue/DialogueBoxController.h"
+#include "game/player/Inventory.h"
+#include "game/player/PlayerDialogueHandler.h"
+
+REGISTER_COMPONENT(HouseTwoLevelController);
+
+void HouseTwoLevelController::Fields(engine::FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("mother", mother);
+    v.Field("motherClown", motherClown);
+    v.Field("tv", tv);
+    v.Field("door", door);
+    v.Field("rockingChair", rockingChair);
+    v.Field("bonkerooCereal", bonkerooCereal);
+    v.Field("dialogueConvulsingStart", dialogueConvulsingStart);
+    v.Field("lights", lights);
+    v.Field("sfxLightSwitch", sfxLightSwitch);
+    v.Field("sfxHorn", sfxHorn);
+    v.Field("flickerDuration", flickerDuration);
+    v.Field("minFlickerInterval", minFlickerInterval);
+    v.Field("maxFlickerInterval", maxFlickerInterval);
+}
+
+void HouseTwoLevelController::Validate(std::vector<std::string>& errors) const {
+    if (!player) errors.push_back("player is not set");
+    if (!mother) errors.push_back("mother is not set");
+    if (!motherClown) errors.push_back("motherClown is not set");
+    if (!tv) errors.push_back("tv is not set");
+    if (!door) errors.push_back("door is not set");
+    if (!rockingChair) errors.push_back("rockingChair is not set");
+    if (!bonkerooCereal) errors.push_back("bonkerooCereal is not set");
+    if (!dialogueConvulsingStart) errors.push_back("dialogueConvulsingStart is not set");
+    for (const auto& light : lights)
+        if (!light) errors.push_back("lights holds an unset light");
+    if (!sfxLightSwitch) errors.push_back("sfxLightSwitch is not set");
+    if (!sfxHorn) errors.push_back("sfxHorn is not set");
+    if (minFlickerInterval <= 0 || maxFlickerInterval < minFlickerInterval)
+        errors.push_back("the flicker intervals must be positive and in order");
+}
+
+// Wiring: the player walks in carrying the cereal, and a death anywhere ends the level.
+void HouseTwoLevelController::Awake() {
+    if (bonkerooCereal) {
+        engine::GameObject* box = engine::Rt().scenes().InstantiateTemplate(*bonkerooCereal);
+        auto* item = box ? box->GetComponent<IInventoryItem>() : nullptr;
+        if (item && player && player->inventory) player->inventory->Add(item, false);
+    }
+    if (player) player->OnPlayerDead.Subscribe(this, &HouseTwoLevelController::OnPlayerDead);
+}
+
+void HouseTwoLevelController::Start() { StartSequence(BeginFirstMotherDialogue()); }
+
+void HouseTwoLevelController::ForceDialogueFromMother() {
+    if (!player || !player->playerDialogueHandler || !mother) return;
+    player->playerDialogueHandler->ForceDialogue(mother->speaker.get());
+}
+
+void HouseTwoLevelController::StartMotherConvulsing() { StartSequence(ConvulsingSequence()); }
+
+// She asks for a bowl of the new cereal.
+engine::Sequence HouseTwoLevelController::BeginFirstMotherDialogue() {
+    co_await engine::Wait(kFirstDialogueDelay);
+    ForceDialogueFromMother();
+    if (mother && mother->fsm) mother->fsm->SetCurrentState(MotherFSMStateType::AWAITING_CEREAL);
+}
+
+// After the meal: the chair stops, she says something is wrong, the television hisses.
+engine::Sequence HouseTwoLevelController::ConvulsingSequence() {
+    co_await engine::Wait(kConvulsingDelay);
+    if (rockingChair) rockingChair->StopRocking();
+    if (mother && mother->speaker) mother->speaker->SetDialogueAsset(dialogueConvulsingStart);
+    // Armed before the dialogue starts, so its end is never missed.
+    DialogueBoxController::OnDialogueEnded.Subscribe(this, &HouseTwoLevelController::OnConvulsingDialogueEnded);
+    ForceDialogueFromMother();
+    co_await engine::Wait(kStaticDelay);
+    if (tv) tv->PlayStatic();
+}
+
+void HouseTwoLevelController::OnConvulsingDialogueEnded() {
+    DialogueBoxController::OnDialogueEnded.Unsubscribe(this, &HouseTwoLevelController::OnConvulsingDialogueEnded);
+    if (mother && mother->fsm) mother->fsm->SetCurrentState(MotherFSMStateType::SEIZURE);
+    StartSequence(BeginLightsOffSequence());
+}
+
+// The flicker, the dark in which she is swapped for the clown, and the chase.
+engine::Sequence HouseTwoLevelController::BeginLightsOffSequence() {
+    co_await FlickerLightsRandom();
+    TurnOffLights(true);
+    if (mother) mother->gameObject()->SetActive(false);
+    if (motherClown) motherClown->gameObject()->SetActive(true);
+    co_await engine::Wait(kBlackout);
+    TurnOnLights();
+    if (motherClown && motherClown->hittable)
+        motherClown->hittable->OnHitPointsDepleted.Subscribe(this, &HouseTwoLevelController::OnMotherKilled);
+    co_await engine::Wait(kChaseDelay);
+    if (motherClown) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);
+}
+
+// Random off and on phases until the flicker has lasted long enough; it always ends lit.
+engine::Sequence HouseTwoLevelController::FlickerLightsRandom() {
+    double elapsed = 0;
+    while (elapsed < flickerDuration) {
+        TurnOffLights(true);
+        const float off = engine::Rt().random.Range(minFlickerInterval, maxFlickerInterval);
+        co_await engine::Wait(off);
+        TurnOnLights();
+        const float on = engine::Rt().random.Range(minFlickerInterval, maxFlickerInterval);
+        co_await engine::Wait(on);
+        elapsed += off + on;
+    }
+    TurnOnLights();
+}
+
+void HouseTwoLevelController::TurnOnLights() {
+    for (auto& light : lights)
+        if (light) light->setEnabled(true);
+    if (sfxLightSwitch) sfxLightSwitch->Play();
+}
+
+void HouseTwoLevelController::TurnOffLights(bool withSound) {
+    for (auto& light : lights)
+        if (light) light->setEnabled(false);
+    if (withSound && sfxLightSwitch) sfxLightSwitch->Play();
+}
+
+// The way out opens once the clown is down.
+void HouseTwoLevelController::OnMotherKilled() {
+    if (motherClown) {
+        if (auto* agent = motherClown->GetComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+        if (motherClown->hittable)
+            motherClown->hittable->OnHitPointsDepleted.Unsubscribe(this, &HouseTwoLevelController::OnMotherKilled);
+    }
+    if (door) door->isLocked = false;
+    motherKilled = true;
+}
+
+// Caught: dark, silence, a horn, and the restart screen.
+void HouseTwoLevelController::OnPlayerDead() {
+    if (player) player->OnPlayerDead.Unsubscribe(this, &HouseTwoLevelController::OnPlayerDead);
+    TurnOffLights(false);
+    if (tv) engine::Rt().Destroy(tv.get());
+    StartSequence(HornThenRestart());
+}
+
+engine::Sequence HouseTwoLevelController::HornThenRestart() {
+    co_await engine::Wait(kHornDelay);
+    float hornLength = 0;
+    if (sfxHorn) {
+        sfxHorn->Play();
+        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
+    }
+    co_await engine::Wait(hornLength + kRestartAfterHorn);
+    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
+    else engine::Log::Error("HouseTwoLevelController: no game controller to load the restart screen");
+}
