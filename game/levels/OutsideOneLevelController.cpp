@@ -1,0 +1,25 @@
+#include "game/levels/OutsideOneLevelController.h"
+
+#include "engine/scene/Registry.h"
+#include "game/levels/CarriedItems.h"
+
+REGISTER_COMPONENT(OutsideOneLevelController);
+
+using PlayerStates::PlayerFSMStateType;
+
+void OutsideOneLevelController::Fields(engine::FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("dollarPrefab", dollarPrefab);
+}
+
+void OutsideOneLevelController::Validate(std::vector<std::string>& errors) const {
+    if (!player) errors.push_back("player is not set");
+    if (!dollarPrefab) errors.push_back("dollarPrefab is not set");
+}
+
+PlayerFSMStateType OutsideOneLevelController::GetNextPlayerSittingState() {
+    engine::Log::Error("OutsideOneLevelController has no seats; the player walks on");
+    return PlayerFSMStateType::IDLE;
+}
+
+void OutsideOneLevelController::Awake() { HandOverCarriedItem<IInventoryItem>(player.get(), dollarPrefab, "OutsideOneLevelController"); }

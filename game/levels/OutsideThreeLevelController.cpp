@@ -1,0 +1,138 @@
+#include "game/levels/OutsideThreeLevelController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Registry.h"
+#include "game/characters/MotherClown.h"
+#include "game/core/GameController.h"
+#include "game/levels/CarriedItems.h"
+#include "game/world/Weapon.h"
+
+REGISTER_COMPONENT(OutsideThreeLevelController);
+
+using PlayerStates::PlayerFSMStateType;
+
+namespace {
+// A point drawn evenly from the disc of radius one.
+glm::vec2 RandomInsideUnitCircle() {
+    engine::Random& random = engine::Rt().random;
+    while (true) {
+        glm::vec2 p(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+        if (glm::dot(p, p) <= 1) return p;
+    }
+}
+}  // namespace
+
+void OutsideThreeLevelController::Fields(engine::FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("bus", bus);
+    v.Field("possibleSpawnPositions", possibleSpawnPositions);
+    v.Field("spawnRadius", spawnRadius);
+    v.Field("weapon", weapon);
+    v.Field("clownPrefab", clownPrefab);
+    v.Field("triggerClownSpawn", triggerClownSpawn);
+    v.Field("triggerClownSpawnPosition", triggerClownSpawnPosition);
+    v.Field("sfxHorn", sfxHorn);
+    v.Field("musicChase", musicChase);
+}
+
+void OutsideThreeLevelController::Validate(std::vector<std::string>& errors) const {
+    if (!player) errors.push_back("player is not set");
+    if (!bus) errors.push_back("bus is not set");
+    if (spawnRadius < 0) errors.push_back("spawnRadius is negative");
+    if (!weapon) errors.push_back("weapon is not set");
+    if (!clownPrefab) errors.push_back("clownPrefab is not set");
+    if (!triggerClownSpawn) errors.push_back("triggerClownSpawn is not set");
+    if (!triggerClownSpawnPosition) errors.push_back("triggerClownSpawnPosition is not set");
+    if (!sfxHorn) errors.push_back("sfxHorn is not set");
+    if (!musicChase) errors.push_back("musicChase is not set");
+}
+
+PlayerFSMStateType OutsideThreeLevelController::GetNextPlayerSittingState() {
+    engine::Log::Error("OutsideThreeLevelController has no seats; the player runs on");
+    return PlayerFSMStateType::IDLE;
+}
+
+void OutsideThreeLevelController::Start() {
+    HandOverCarriedItem<Weapon>(player.get(), weapon, "OutsideThreeLevelController");
+    if (player) player->OnPlayerDead.Subscribe(this, &OutsideThreeLevelController::OnPlayerDead);
+    if (bus) bus->OnPlayerEnteredBus.Subscribe(this, &OutsideThreeLevelController::OnPlayerEnteredBus);
+    if (triggerClownSpawn)
+        triggerClownSpawn->OnTriggerInvoked.Subscribe(this, &OutsideThreeLevelController::OnClownSpawnTriggered);
+    lights.clear();
+    for (engine::Light* light : engine::Rt().FindObjectsOfType<engine::Light>()) lights.emplace_back(light);
+    StartSequence(PlayChaseMusic());
+    SpawnClowns();
+}
+
+engine::Sequence OutsideThreeLevelController::PlayChaseMusic() {
+    co_await engine::Wait(kChaseMusicDelay);
+    if (musicChase) musicChase->Play();
+}
+
+void OutsideThreeLevelController::SpawnClowns() {
+    if (possibleSpawnPositions.empty()) {
+        engine::Log::Error("No spawn positions available!");
+        return;
+    }
+    int index = engine::Rt().random.Range(0, static_cast<int>(possibleSpawnPositions.size()));
+    engine::Transform* centre = possibleSpawnPositions[static_cast<size_t>(index)].get();
+    if (!centre) {
+        engine::Log::Error("OutsideThreeLevelController: spawn position " + std::to_string(index) + " is gone");
+        return;
+    }
+    SpawnCrowd(centre->position(), kOpeningCrowd, kMaxOpeningCrowdSpeed);
+}
+
+void OutsideThreeLevelController::SpawnClowns(engine::Transform* atPosition) {
+    if (!atPosition) {
+        engine::Log::Error("OutsideThreeLevelController: no centre for the crowd");
+        return;
+    }
+    SpawnCrowd(atPosition->position(), kTriggerCrowd, kMaxTriggerCrowdSpeed);
+}
+
+void OutsideThreeLevelController::SpawnCrowd(const glm::vec3& centre, int count, float maxSpeed) {
+    if (!clownPrefab) return;
+    const float radius = static_cast<float>(spawnRadius);
+    for (int i = 0; i < count; ++i) {
+        glm::vec2 offset = RandomInsideUnitCircle() * radius;
+        glm::vec3 at(centre.x + offset.x, centre.y, centre.z + offset.y);
+        engine::GameObject* copy = engine::Rt().Instantiate(*clownPrefab, at, glm::quat(1, 0, 0, 0));
+        MotherClown* clown = copy ? copy->GetComponent<MotherClown>() : nullptr;
+        if (!clown) continue;
+        clown->fsm.SetCurrentState(MotherClownStateType::CHASING);
+        if (clown->pathController) clown->pathController->SetMoveSpeed(engine::Rt().random.Range(kMinCrowdSpeed, maxSpeed));
+    }
+}
+
+void OutsideThreeLevelController::OnClownSpawnTriggered() {
+    triggerClownSpawn->OnTriggerInvoked.Unsubscribe(this, &OutsideThreeLevelController::OnClownSpawnTriggered);
+    SpawnClowns(triggerClownSpawnPosition.get());
+}
+
+void OutsideThreeLevelController::OnPlayerEnteredBus() {
+    engine::Log::Info("Player entered bus");
+    bus->OnPlayerEnteredBus.Unsubscribe(this, &OutsideThreeLevelController::OnPlayerEnteredBus);
+    if (GameController* gc = GameController::instance.get()) gc->LoadNextLevel();
+    else engine::Log::Error("OutsideThreeLevelController: no game controller to move on with");
+}
+
+void OutsideThreeLevelController::OnPlayerDead() {
+    player->OnPlayerDead.Unsubscribe(this, &OutsideThreeLevelController::OnPlayerDead);
+    for (auto& light : lights)
+        if (light) light->setEnabled(false);
+    StartSequence(HornThenRestart());
+}
+
+engine::Sequence OutsideThreeLevelController::HornThenRestart() {
+    co_await engine::Wait(kHornDelay);
+    double hornLength = 0;
+    if (sfxHorn) {
+        sfxHorn->Play();
+        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
+    }
+    co_await engine::Wait(hornLength + kAfterHorn);
+    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
+    else engine::Log::Error("OutsideThreeLevelController: no game controller for the restart screen");
+}
