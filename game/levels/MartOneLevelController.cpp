@@ -1,0 +1,148 @@
+#include "game/levels/MartOneLevelController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Registry.h"
+#include "game/player/Inventory.h"
+#include "game/player/PlayerDialogueHandler.h"
+
+REGISTER_COMPONENT(MartOneLevelController);
+
+using engine::Rt;
+using engine::Wait;
+using PlayerStates::PlayerFSMStateType;
+
+namespace {
+void Play(engine::AudioSource* sfx) {
+    if (sfx) sfx->Play();
+}
+
+double ClipLength(const engine::AudioSource* sfx) { return sfx && sfx->clip ? sfx->clip->length : 0; }
+}  // namespace
+
+void MartOneLevelController::Fields(engine::FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("sfxDing", sfxDing);
+    v.Field("sfxLightBurst", sfxLightBurst);
+    v.Field("sfxLightBurstAfter", sfxLightBurstAfter);
+    v.Field("sfxLightOnBuildup", sfxLightOnBuildup);
+    v.Field("sfxSlash", sfxSlash);
+    v.Field("sfxScream", sfxScream);
+    v.Field("sfxClownHorn", sfxClownHorn);
+    v.Field("triggerLightOff", triggerLightOff);
+    v.Field("register", register_);
+    v.Field("martWorker", martWorker);
+    v.Field("martWorkerDead", martWorkerDead);
+    v.Field("martWorkerDeadSpeaker", martWorkerDeadSpeaker);
+    v.Field("door", door);
+    v.Field("dollarPrefab", dollarPrefab);
+    v.Field("lights", lights);
+    v.Field("shelves", shelves);
+    v.Field("canEnterNextLevel", canEnterNextLevel);
+}
+
+void MartOneLevelController::Validate(std::vector<std::string>& errors) const {
+    if (!player) errors.push_back("player is not set");
+    if (!triggerLightOff) errors.push_back("triggerLightOff is not set");
+    if (!register_) errors.push_back("register is not set");
+    if (!door) errors.push_back("door is not set");
+    if (!dollarPrefab) errors.push_back("dollarPrefab is not set");
+}
+
+void MartOneLevelController::Actions(engine::ActionList& a) { a.Add("PlaySfxDing", [this] { PlaySfxDing(); }); }
+
+PlayerFSMStateType MartOneLevelController::GetNextPlayerSittingState() {
+    engine::Log::Error("MartOneLevelController has no seats; the player stays frozen");
+    return PlayerFSMStateType::FROZEN;
+}
+
+void MartOneLevelController::PlaySfxDing() { Play(sfxDing.get()); }
+
+void MartOneLevelController::Start() {
+    engine::GameObject* dollar = dollarPrefab ? Rt().scenes().InstantiateTemplate(*dollarPrefab) : nullptr;
+    IInventoryItem* item = dollar ? dollar->GetComponent<IInventoryItem>() : nullptr;
+    if (item && player && player->inventory) player->inventory->Add(item, false);
+    else engine::Log::Error("MartOneLevelController: the player arrives without money");
+    PlaySfxDing();
+    if (triggerLightOff) triggerLightOff->OnTriggerInvoked.Subscribe(this, &MartOneLevelController::OnTriggerLightOffInvoked);
+}
+
+void MartOneLevelController::OnTriggerLightOffInvoked() {
+    triggerLightOff->OnTriggerInvoked.Unsubscribe(this, &MartOneLevelController::OnTriggerLightOffInvoked);
+    StartSequence(Blackout());
+}
+
+engine::Sequence MartOneLevelController::Blackout() {
+    co_await TurnOffAllLights();
+    if (player) player->fsm.SetCurrentState(PlayerFSMStateType::FROZEN);
+    for (auto& shelf : shelves)
+        if (shelf) shelf->SetDefaultModel(false);
+    co_await Wait(kFrozenBeforeKill);
+    PlaySfxDing();
+    co_await KillMartWorker();
+    co_await Wait(kBeforeLightsReturn);
+    co_await TurnOnAllLights();
+    if (player) player->fsm.SetCurrentState(PlayerFSMStateType::IDLE);
+    if (player && player->inventory)
+        player->inventory->OnItemAdded.Subscribe(this, &MartOneLevelController::OnCerealAddedToInventory);
+}
+
+engine::Sequence MartOneLevelController::TurnOffAllLights() {
+    Play(sfxLightBurst.get());
+    SetLights(false);
+    co_await Wait(kBurstDarkness);
+    Play(sfxLightBurstAfter.get());
+    co_await Wait(ClipLength(sfxLightBurstAfter.get()));
+}
+
+engine::Sequence MartOneLevelController::KillMartWorker() {
+    co_await Wait(kBeforeScream);
+    Play(sfxScream.get());
+    co_await Wait(ClipLength(sfxScream.get()) - kScreamCutShort);
+    Play(sfxSlash.get());
+    co_await Wait(ClipLength(sfxSlash.get()) + kAfterSlash);
+    Play(sfxClownHorn.get());
+    if (martWorker) martWorker->SetActive(false);
+    if (martWorkerDead) martWorkerDead->SetActive(true);
+}
+
+engine::Sequence MartOneLevelController::TurnOnAllLights() {
+    Play(sfxLightOnBuildup.get());
+    co_await Wait(kLightsPowerUp);
+    SetLights(true);
+}
+
+void MartOneLevelController::SetLights(bool on) {
+    for (auto& light : lights)
+        if (light) light->setEnabled(on);
+    engine::RenderSettings& render = Rt().renderSettings();
+    render.reflectionIntensity = on ? 1.0f : 0.0f;
+    // The lights come back to the shop as it was lit before, not to a flat full-bright ambient.
+    if (!on) {
+        litAmbient = render.ambientLight;
+        litSky = render.skyColor;
+    }
+    render.ambientLight = on ? litAmbient : glm::vec4(0, 0, 0, 1);
+    render.skyColor = on ? litSky : glm::vec4(0, 0, 0, 1);
+}
+
+void MartOneLevelController::OnCerealAddedToInventory(IInventoryItem*) {
+    player->inventory->OnItemAdded.Unsubscribe(this, &MartOneLevelController::OnCerealAddedToInventory);
+    if (register_) register_->ToggleInteractionPrompt(true);
+    if (door) door->OnInteractionOccurred.Subscribe(this, &MartOneLevelController::OnDoorUseEvent);
+    if (register_) register_->OnPaymentMade.Subscribe(this, &MartOneLevelController::OnPaymentMadeEvent);
+}
+
+void MartOneLevelController::OnDoorUseEvent() {
+    if (!door->isLocked) return;
+    if (player && player->playerDialogueHandler) player->playerDialogueHandler->ForceDialogue(martWorkerDeadSpeaker.get());
+}
+
+void MartOneLevelController::OnPaymentMadeEvent() {
+    register_->OnPaymentMade.Unsubscribe(this, &MartOneLevelController::OnPaymentMadeEvent);
+    if (door) door->Unlock();
+    canEnterNextLevel = true;
+    register_->ToggleInteractionPrompt(false);
+}

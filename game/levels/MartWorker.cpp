@@ -1,0 +1,5 @@
+#include "game/levels/MartWorker.h"
+
+#include "engine/scene/Registry.h"
+
+REGISTER_COMPONENT(MartWorker);
