@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/core/GameController.h"
+#include "game/dialogue/DialogueBoxController.h"
+#include "game/levels/BusLevelController.h"
+#include "game/player/Player.h"
+#include "game/world/Bus.h"
+#include "tests/engine/TestRuntime.h"
+
+// The game's own bus scene on the controlled clock.
+class BusLevel : public ::testing::Test {
+protected:
+    TestRuntime t{TestRuntime::GameAssets()};
+    engine::LogCapture log;
+    BusLevelController* level = nullptr;
+    Player* player = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(t->scenes().LoadSceneNow("Bus"));
+        t.Frames(1);
+        level = t->FindObjectOfType<BusLevelController>();
+        player = t->FindObjectOfType<Player>();
+        ASSERT_TRUE(level && player);
+    }
+    std::string Scene() { return t->scenes().activeScene().name; }
+    std::string State() { return player->CurrentStateName(); }
+};
+
+TEST_F(BusLevel, TheRideStartsFrozenOnAMovingBusWithSkippingOff) {
+    EXPECT_EQ(State(), "FrozenPlayerState");
+    EXPECT_TRUE(level->bus->isDriving);
+    EXPECT_FALSE(DialogueBoxController::instance->allowSkip);
+    EXPECT_TRUE(level->CanEnterNextLevel());
+}
+
+TEST_F(BusLevel, PausingHoldsBothWaitsAndTheCreditsCutTheDriverShort) {
+    t.Seconds(2);
+    t->time.timeScale = 0;
+    t.Seconds(10);
+    EXPECT_EQ(State(), "FrozenPlayerState") << "paused: the driver waits";
+    t->time.timeScale = 1;
+    t.Seconds(2.1);
+    EXPECT_EQ(State(), "ConversationPlayerState");
+    t->time.timeScale = 0;
+    t.Seconds(10);
+    EXPECT_EQ(Scene(), "Bus") << "paused: the credits wait";
+    EXPECT_FALSE(GameController::instance->isLoading());
+    t->time.timeScale = 1;
+    t.Seconds(3.8);
+    EXPECT_FALSE(GameController::instance->isLoading()) << "not yet eight seconds of game time";
+    t.Seconds(0.3);
+    EXPECT_TRUE(GameController::instance->isLoading());
+    EXPECT_EQ(State(), "ConversationPlayerState") << "the line is still up under the fade";
+    t.Seconds(1.5);
+    EXPECT_FALSE(log.Contains("Skipping dialogue line"));
+    EXPECT_EQ(Scene(), "Credits") << "the driver's line had not been let go";
+}
