@@ -108,6 +108,7 @@ void OutsideThreeLevelController::SpawnCrowd(const glm::vec3& centre, int count,
 
 void OutsideThreeLevelController::OnClownSpawnTriggered() {
     triggerClownSpawn->OnTriggerInvoked.Unsubscribe(this, &OutsideThreeLevelController::OnClownSpawnTriggered);
+    engine::Log::Info("Clown spawn triggered");
     SpawnClowns(triggerClownSpawnPosition.get());
 }
 

@@ -1,5 +1,6 @@
 #include "game/levels/OutsideTwoLevelController.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "game/levels/CarriedItems.h"
 
@@ -39,6 +40,7 @@ void OutsideTwoLevelController::Start() {
 
 void OutsideTwoLevelController::OnGoofyRunTriggered() {
     triggerGoofyRun->OnTriggerInvoked.Unsubscribe(this, &OutsideTwoLevelController::OnGoofyRunTriggered);
+    engine::Log::Info("Clown goofy run triggered");
     if (!clown) return;
     // The run belongs to the clown: it goes on, and ends, with the clown's own object.
     clown->gameObject()->SetActive(true);
@@ -47,5 +49,6 @@ void OutsideTwoLevelController::OnGoofyRunTriggered() {
 
 void OutsideTwoLevelController::OnClownVoiceTriggered() {
     triggerSfxClownVoice->OnTriggerInvoked.Unsubscribe(this, &OutsideTwoLevelController::OnClownVoiceTriggered);
+    engine::Log::Info("Clown voice triggered");
     if (sfxClownVoice) sfxClownVoice->Play();
 }
