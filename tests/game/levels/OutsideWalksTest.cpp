@@ -10,6 +10,7 @@
 #include "game/characters/Clown.h"
 #include "game/characters/MotherClown.h"
 #include "game/core/GameController.h"
+#include "game/levels/OutsideAudioController.h"
 #include "game/levels/OutsideOneLevelController.h"
 #include "game/levels/OutsideThreeLevelController.h"
 #include "game/levels/OutsideTwoLevelController.h"
@@ -186,5 +187,43 @@ TEST_F(OutsideWalks, ThirdWalkDeathPutsTheLightsOutSoundsTheHornAndRestarts) {
     EXPECT_TRUE(GameController::instance->isLoading()) << "the restart screen is on its way";
     t.Seconds(3);
     EXPECT_EQ(Scene(), "Restart");
+}
+TEST_F(OutsideWalks, CricketsChirpAfterRandomPausesUntilStopped) {
+    Load<OutsideOneLevelController>("Outside_1");
+    auto* crickets = t->FindObjectOfType<OutsideAudioController>();
+    ASSERT_NE(crickets, nullptr);
+    engine::AudioSource* sfx = crickets->cricketsSfx.get();
+    const double length = sfx->clip->length;
+    ASSERT_GT(length, 0);
+    // Start times of each chirp, seen frame by frame: a chirp begins when the sound starts
+    // playing or its position jumps back to the start.
+    std::vector<double> starts;
+    bool wasPlaying = false;
+    float lastTime = 0;
+    auto watch = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / t.dt()); ++i) {
+            t.Frames(1);
+            if (sfx->isPlaying() && (!wasPlaying || sfx->time() < lastTime)) starts.push_back(t->time.time);
+            wasPlaying = sfx->isPlaying();
+            lastTime = sfx->time();
+        }
+    };
+    watch(8 * (length + OutsideAudioController::kMaxPause));
+    ASSERT_GE(starts.size(), 8u);
+    EXPECT_LE(starts[0], 2 * t.dt()) << "the first chirp comes with the first frame";
+    double shortest = 1e9, longest = 0;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        double gap = starts[i] - starts[i - 1];
+        shortest = std::min(shortest, gap);
+        longest = std::max(longest, gap);
+        EXPECT_GE(gap, length + OutsideAudioController::kMinPause - 2 * t.dt());
+        EXPECT_LE(gap, length + OutsideAudioController::kMaxPause + 2 * t.dt());
+    }
+    EXPECT_GT(longest - shortest, 0.5) << "the pauses vary";
+    crickets->StopCricketsSfx();
+    size_t before = starts.size();
+    watch(2 * (length + OutsideAudioController::kMaxPause));
+    EXPECT_LE(starts.size(), before + 1) << "at most the turn already begun plays";
+    EXPECT_FALSE(sfx->isPlaying());
 }
 }  // namespace
