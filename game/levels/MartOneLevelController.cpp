@@ -47,6 +47,9 @@ void MartOneLevelController::Validate(std::vector<std::string>& errors) const {
     if (!player) errors.push_back("player is not set");
     if (!triggerLightOff) errors.push_back("triggerLightOff is not set");
     if (!register_) errors.push_back("register is not set");
+    if (!martWorker) errors.push_back("martWorker is not set");
+    if (!martWorkerDead) errors.push_back("martWorkerDead is not set");
+    if (!martWorkerDeadSpeaker) errors.push_back("martWorkerDeadSpeaker is not set");
     if (!door) errors.push_back("door is not set");
     if (!dollarPrefab) errors.push_back("dollarPrefab is not set");
 }

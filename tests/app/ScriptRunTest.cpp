@@ -125,3 +125,9 @@ TEST_F(ScriptRun, BusRideFreezesThePlayerPlaysTheDriversUnskippableLineAndRollsT
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("Skipping dialogue line"), std::string::npos) << "the driver cannot be hurried";
 }
+
+TEST_F(ScriptRun, MartFromArrivalThroughTheBlackoutToPayingAndLeaving) {
+    GameRun r = Game(Data() + " --scene Mart_1 --script " + Script("mart.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "Outside_2");
+}
