@@ -96,12 +96,14 @@ engine::Sequence HouseTwoLevelController::BeginLightsOffSequence() {
     TurnOffLights(true);
     if (mother) mother->gameObject()->SetActive(false);
     if (motherClown) motherClown->gameObject()->SetActive(true);
-    co_await engine::Wait(kBlackout);
-    TurnOnLights();
+    // It can be struck from the moment it stands there, so it is watched from then on: a clown
+    // beaten in the dark still opens the door, and is not raised again to chase.
     if (motherClown && motherClown->hittable)
         motherClown->hittable->OnHitPointsDepleted.Subscribe(this, &HouseTwoLevelController::OnMotherKilled);
+    co_await engine::Wait(kBlackout);
+    TurnOnLights();
     co_await engine::Wait(kChaseDelay);
-    if (motherClown) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);
+    if (motherClown && !motherKilled) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);
 }
 
 // Random off and on phases until the flicker has lasted long enough; it always ends lit.

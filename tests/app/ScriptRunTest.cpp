@@ -131,3 +131,9 @@ TEST_F(ScriptRun, MartFromArrivalThroughTheBlackoutToPayingAndLeaving) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(SavedLevel(), "Outside_2");
 }
+
+TEST_F(ScriptRun, SecondHouseVisitWonWithThePanLeadsOutIntoTheLastWalk) {
+    GameRun r = Game(Data() + " --scene House_2 --script " + Script("house_two_win.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "Outside_3");
+}

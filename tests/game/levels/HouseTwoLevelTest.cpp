@@ -217,6 +217,34 @@ TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
     EXPECT_EQ(Scene(), "Outside_3");
 }
 
+TEST_F(HouseTwo, AClownBeatenInTheDarkStillOpensTheDoorAndIsNotRaisedToChase) {
+    t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
+    FinishConversation();
+    level->StartMotherConvulsing();
+    t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
+    FinishConversation();
+    for (int i = 0; !clown->gameObject()->activeSelf() && i < FramesFor(9); ++i) t.Frames(1);
+    ASSERT_TRUE(clown->gameObject()->activeSelf());
+    ASSERT_EQ(LightsOn(), 0);
+
+    auto* pan = t->Find("Pan")->GetComponent<Weapon>();
+    ASSERT_TRUE(player->inventory->Add(pan, false));
+    player->inventory->EquipItem(player->inventory->Count() - 1, true);
+    glm::vec3 c = clown->transform()->position();
+    Face(c + clown->transform()->forward() * 1.2f, c + glm::vec3(0, 0.9f, 0));
+    for (int swing = 0; swing < 3; ++swing) {
+        t->actions().Press("Attack");
+        t.Seconds(0.6);
+    }
+    ASSERT_EQ(LightsOn(), 0) << "still dark";
+    EXPECT_TRUE(level->MotherKilled());
+    EXPECT_FALSE(door->isLocked);
+    t.Seconds(HouseTwoLevelController::kBlackout + HouseTwoLevelController::kChaseDelay);
+    EXPECT_EQ(LightsOn(), 3);
+    EXPECT_EQ(clown->CurrentStateName(), "DeathState");
+    EXPECT_FALSE(clown->GetComponent<engine::NavMeshAgent>()->enabled());
+}
+
 TEST_F(HouseTwo, CaughtByTheClownTheLightsGoOutSilentlyTheHornSoundsAndTheRestartScreenLoads) {
     PlayToTheChase();
     ASSERT_FALSE(HasFailure());
