@@ -171,4 +171,15 @@ TEST_F(Mart, TheRegisterTakesMoneyOnlyOnce) {
     EXPECT_FALSE(level->register_->interactable);
 }
 
+TEST_F(Mart, AControllerWiredToNothingSaysSoAndTheSceneGoesOn) {
+    auto* bare = t->CreateObject("Bare Mart")->AddComponent<MartOneLevelController>();
+    std::vector<std::string> errors;
+    bare->Validate(errors);
+    EXPECT_EQ(errors.size(), 8u);
+    t.Frames(2);
+    EXPECT_TRUE(log.Contains("MartOneLevelController: the player arrives without money"));
+    EXPECT_FALSE(bare->CanEnterNextLevel());
+    EXPECT_EQ(bare->GetNextPlayerSittingState(), PlayerStates::PlayerFSMStateType::FROZEN);
+}
+
 }  // namespace
