@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;
+    const bool wasActive = owner_->activeInHierarchy();
     glm::vec3 wp = position();
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
@@ -109,6 +111,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Touch();
     owner_->OnParentChanged();
+    // Into or out of an inactive parent: the same as switching the object off or on.
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt || !rt->IsLive(owner_)) return;
+    const bool isActive = owner_->activeInHierarchy();
+    if (wasActive && !isActive) rt->Deactivate(owner_);
+    else if (!wasActive && isActive) rt->Activate(owner_);
 }
 
 Transform* Transform::GetChild(int index) const {
