@@ -101,6 +101,8 @@ engine::Sequence HouseTwoLevelController::BeginLightsOffSequence() {
     if (motherClown && motherClown->hittable)
         motherClown->hittable->OnHitPointsDepleted.Subscribe(this, &HouseTwoLevelController::OnMotherKilled);
     co_await engine::Wait(kBlackout);
+    // Caught in the dark: it stays dark for the horn and the restart screen.
+    if (player && player->isDead) co_return;
     TurnOnLights();
     co_await engine::Wait(kChaseDelay);
     if (motherClown && !motherKilled) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);

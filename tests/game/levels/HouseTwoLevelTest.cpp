@@ -245,6 +245,22 @@ TEST_F(HouseTwo, AClownBeatenInTheDarkStillOpensTheDoorAndIsNotRaisedToChase) {
     EXPECT_FALSE(clown->GetComponent<engine::NavMeshAgent>()->enabled());
 }
 
+TEST_F(HouseTwo, StandingWhereTheClownAppearsIsDeathInTheDarkAndTheLightsStayOut) {
+    t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
+    FinishConversation();
+    level->StartMotherConvulsing();
+    t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
+    FinishConversation();
+    glm::vec3 c = clown->transform()->position();
+    Face(c, c + glm::vec3(0, 1, 1));
+    for (int i = 0; !player->isDead && i < FramesFor(9); ++i) t.Frames(1);
+    ASSERT_TRUE(player->isDead);
+    EXPECT_EQ(LightsOn(), 0);
+    t.Seconds(HouseTwoLevelController::kBlackout + HouseTwoLevelController::kChaseDelay);
+    EXPECT_EQ(LightsOn(), 0) << "the blackout's end does not light the room again";
+    EXPECT_TRUE(GameController::instance->isLoading() || Scene() == "Restart");
+}
+
 TEST_F(HouseTwo, CaughtByTheClownTheLightsGoOutSilentlyTheHornSoundsAndTheRestartScreenLoads) {
     PlayToTheChase();
     ASSERT_FALSE(HasFailure());
