@@ -57,14 +57,16 @@ R Goto(ScriptRunner& sr, const ScriptLine& l) {
     if (!target) return R::Failure("no active object named " + l.text);
     glm::vec3 aim = AimPoint(target);
     glm::vec3 from = p->transform()->position();
-    // Close enough for the one-unit ray from just outside the object's bounds.
-    float reach = 0.5f;
+    // Close enough for the one-unit ray: just outside the object's bounds on the side we come from.
+    glm::vec3 extents(0.05f);
     for (auto* c : target->GetComponentsInChildren<engine::Collider>())
         if (c->enabled() && !c->isTrigger) {
-            glm::vec3 e = c->bounds().extents;
-            reach = std::max(e.x, e.z) + 0.45f;
+            extents = c->bounds().extents;
             break;
         }
+    auto reachFrom = [&](const glm::vec3& side) {
+        return std::abs(side.x) * extents.x + std::abs(side.z) * extents.z + 0.45f;
+    };
     // Come from the player's side if the view is clear from there, else from the clearest side.
     glm::vec3 away(from.x - aim.x, 0, from.z - aim.z);
     away = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::vec3(0, 0, -1);
@@ -72,12 +74,14 @@ R Goto(ScriptRunner& sr, const ScriptLine& l) {
     std::stable_sort(sides.begin() + 1, sides.end(),
                      [&](const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, away) > glm::dot(b, away); });
     for (const glm::vec3& side : sides) {
+        float reach = reachFrom(side);
         p->transform()->setPosition({aim.x + side.x * reach, from.y, aim.z + side.z * reach});
         LookAt(*p, aim);
         glm::vec3 eye = p->playerCamera ? p->playerCamera->transform()->position() : p->transform()->position();
         auto hit = sr.runtime().physics().Raycast(eye, aim - eye, 1.5f);
         if (hit && hit->gameObject() && hit->gameObject()->transform()->IsChildOf(target->transform())) return R::Next();
     }
+    float reach = reachFrom(away);
     p->transform()->setPosition({aim.x + away.x * reach, from.y, aim.z + away.z * reach});
     LookAt(*p, aim);
     return R::Next();
