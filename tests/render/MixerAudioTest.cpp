@@ -133,3 +133,31 @@ TEST_F(Mixer, AMissingClipFileIsReportedOnceAndTheSourceStillKeepsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mixer, AnEmptyClipFilePlaysAtAnyPitchWithoutReadingPastIt) {
+    rt_.reset();
+    sounds_ = TestRuntime::MakeTempDir();
+    SetUp();
+    // A WAV header with no samples at all.
+    const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                      16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
+                                      4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    FILE* f = std::fopen((sounds_ / "ding.wav").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof(header), f);
+    std::fclose(f);
+    engine::LogCapture log;
+    for (float pitch : {1.0f, 1.5f}) {
+        auto* s = Source("ding");
+        s->pitch = pitch;
+        s->Play();
+        rt_->Step(1.0 / 60);
+        s->Stop();
+    }
+    EXPECT_TRUE(log.Contains("Sound \"ding\" has no samples to play")) << ::testing::PrintToString(log.Texts());
+    std::filesystem::remove_all(sounds_);
+}
+
+}  // namespace

@@ -16,10 +16,11 @@ namespace engine::sdl {
 namespace {
 constexpr int kChannels = 32;
 
-// A resampled copy of 16-bit interleaved audio, `pitch` times as fast.
+// A resampled copy of 16-bit interleaved audio, `pitch` times as fast; none of an empty one.
 Mix_Chunk* Resample(const Mix_Chunk* src, float pitch, int channels) {
     const auto* in = reinterpret_cast<const int16_t*>(src->abuf);
     size_t frames = src->alen / (2 * channels);
+    if (frames == 0) return nullptr;
     size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / pitch));
     auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * channels * 2));
     for (size_t f = 0; f < outFrames; ++f) {
@@ -77,6 +78,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& file, const std::string& name, i
         if (!chunk) Log::Warning("Sound \"" + name + "\" cannot be played: " + Mix_GetError());
     } else if (Mix_Chunk* base = Chunk(file, name, 100)) {
         chunk = Resample(base, static_cast<float>(pitch) / 100.0f, channels_);
+        if (!chunk) Log::Warning("Sound \"" + name + "\" has no samples to play");
     }
     chunks_[{file, pitch}] = chunk;
     return chunk;
