@@ -131,6 +131,16 @@ int CharacterController::Move(const glm::vec3& motion) {
     glm::vec3 start, scale;
     glm::quat rotation;
     WorldPose(start, rotation, scale);
+    // A capsule left sunk into the ground (a seated pose lowers the body) first stands back on it.
+    float halfHeight = height * std::abs(scale.y) / 2;
+    if (auto ground = Rt().physics().Raycast(start, {0, -1, 0}, halfHeight, Layers::kDefaultRaycastLayers,
+                                             QueryTriggers::Ignore)) {
+        float sunk = halfHeight - ground->distance;
+        if (sunk > 1e-4f) {
+            transform()->setPosition(transform()->position() + glm::vec3(0, sunk, 0));
+            start.y += sunk;
+        }
+    }
     bool horizontal = motion.x * motion.x + motion.z * motion.z > 1e-12f;
     float step = grounded_ && horizontal ? std::max(0.0f, stepOffset) : 0.0f;
     Result r = Attempt(start, motion, step);

@@ -127,3 +127,10 @@ TEST_F(Mover, CornersAndFastMovesNeverLetItThrough) {
     EXPECT_NEAR(p.x, 1.975f - clear, 0.01f);
     EXPECT_TRUE(cc->isGrounded());
 }
+
+TEST_F(Mover, ACapsuleSunkIntoTheFloorStandsBackOnItWhenItNextMoves) {
+    cc->transform()->setPosition({0, 0.6f, 0});  // half a unit into the floor, as after a seated pose
+    Walk({0.05f, 0, 0}, 10);
+    EXPECT_NEAR(position().y, 1.0f + cc->skinWidth, 0.02f);
+    EXPECT_TRUE(cc->isGrounded());
+}
