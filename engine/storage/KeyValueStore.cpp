@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -60,6 +61,11 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
+    // The file cannot hold NaN or infinity, and reading one back would set the whole file aside.
+    if (!std::isfinite(value)) {
+        Log::Warning("Setting \"" + key + "\" is not a finite number; not kept");
+        return;
+    }
     strings_.erase(key);
     floats_[key] = value;
 }

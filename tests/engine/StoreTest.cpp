@@ -39,3 +39,20 @@ TEST(Store, DamagedFileIsSetAsideReportedAndDefaultsUsed) {
         std::filesystem::remove_all(dir);
     }
 }
+
+TEST(Store, ANumberThatIsNoNumberDoesNotCostTheRestOfTheSave) {
+    auto dir = TestRuntime::MakeTempDir();
+    {
+        engine::KeyValueStore s(dir / "prefs.json");
+        s.SetString("LEVEL", "Bus");
+        s.SetFloat("SENSITIVITY", std::numeric_limits<float>::quiet_NaN());
+        s.SetFloat("VOLUME", std::numeric_limits<float>::infinity());
+        ASSERT_TRUE(s.Flush());
+    }
+    engine::LogCapture log;
+    engine::KeyValueStore again(dir / "prefs.json");
+    EXPECT_EQ(again.GetString("LEVEL"), "Bus");
+    EXPECT_FLOAT_EQ(again.GetFloat("SENSITIVITY", 3.5f), 3.5f);
+    EXPECT_FALSE(log.Contains("damaged")) << ::testing::PrintToString(log.Texts());
+    std::filesystem::remove_all(dir);
+}
