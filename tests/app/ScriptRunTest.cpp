@@ -46,6 +46,12 @@ TEST_F(ScriptRun, NewGameThenContinueInALaterRun) {
     EXPECT_EQ(second.status, 0) << second.output;
 }
 
+TEST_F(ScriptRun, FirstEveningAtHomeFromTheOpeningSeatToLeavingWithMothersMoney) {
+    GameRun r = Game(Data() + " --scene House_1 --script " + Script("house_one.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "Outside_1");
+}
+
 TEST_F(ScriptRun, CreditsEraseTheSaveAndRestartGoesToTheFirstLevel) {
     engine::KeyValueStore s(data / "prefs.json");
     s.SetString("LEVEL", "Mart_1");

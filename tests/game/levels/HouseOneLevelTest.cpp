@@ -151,6 +151,15 @@ TEST_F(HouseOneLevel, AfterTheFirstMealSheInvitesThePlayerToTheTelevision) {
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::SITTING_INTRO_TWO);
     Use(t->Find("Sofa")->GetComponent<Seat>());
     EXPECT_EQ(State(), "SittingSecondIntroPlayerState") << "the seat handler asks the level";
+    // The second seated scene: the advert breaks up at once, her words come 3 seconds after it.
+    t.Frames(2);
+    EXPECT_TRUE(tv->interactable);
+    EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::TV);
+    EXPECT_EQ(MotherLines(), Lines("mother_make_it_work"));
+    t.Seconds(2.9);
+    EXPECT_EQ(State(), "SittingSecondIntroPlayerState");
+    t.Seconds(0.2);
+    EXPECT_EQ(State(), "ConversationPlayerState");
 }
 
 TEST_F(HouseOneLevel, TheThirdSmackFixesTheTelevisionAndHerSecondRequestFollowsThreeSecondsLater) {
