@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxDepth = 32;  // also stops a template that includes itself
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "template"};
+                                           "scale", "components", "children", "template", "set"};
 
 std::string NameOr(const json& entry, const std::string& fallback) {
     auto it = entry.find("name");
@@ -64,7 +64,7 @@ bool SceneBuilder::ExpandTemplate(const std::string& name, const json& overrides
     // Components keep pointers into their JSON until fields are applied.
     auto merged = std::make_shared<json>(*tmpl->object);
     for (auto& [key, v] : overrides.items())
-        if (key != "template") (*merged)[key] = v;
+        if (key != "template" && key != "set") (*merged)[key] = v;
     keepAlive_.push_back(merged);
     // Paths inside a template are relative to its own root.
     std::string innerFile = file_;
@@ -92,10 +92,12 @@ GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, Gam
         }
         GameObject* go = nullptr;
         ExpandTemplate(entry["template"].get<std::string>(), entry, parent, path, depth, go);
+        if (go && entry.contains("set")) CollectInstanceFields(entry["set"], go, contextRoot, path);
         return go;
     }
     for (auto& [key, v] : entry.items())
         if (!kObjectKeys.count(key)) errors_.push_back(file_ + ": object \"" + path + "\": unknown key \"" + key + "\"");
+    if (entry.contains("set")) errors_.push_back(file_ + ": object \"" + path + "\": \"set\" is for template instances");
 
     if (entry.contains("name") && !entry["name"].is_string())
         errors_.push_back(file_ + ": object \"" + path + "\": \"name\" must be a text");
@@ -162,6 +164,41 @@ GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, Gam
     return go;
 }
 
+// "set": {"<path in the instance>": {"<component type>": {fields}}}: designer values for the
+// components of one template instance; references in them are paths of the file that holds it.
+void SceneBuilder::CollectInstanceFields(const json& set, GameObject* instance, GameObject* contextRoot,
+                                         const std::string& path) {
+    std::string where = file_ + ": object \"" + (path.empty() ? instance->name() : path) + "\" set";
+    if (!set.is_object()) {
+        errors_.push_back(where + ": expected {\"<object path>\": {\"<component>\": {fields}}}");
+        return;
+    }
+    for (auto& [objectPath, components] : set.items()) {
+        Transform* t = objectPath.empty() || objectPath == "." ? instance->transform() : instance->transform()->Find(objectPath);
+        if (!t) {
+            errors_.push_back(where + ": no object \"" + objectPath + "\" in the template");
+            continue;
+        }
+        if (!components.is_object()) {
+            errors_.push_back(where + " \"" + objectPath + "\": expected {\"<component>\": {fields}}");
+            continue;
+        }
+        for (auto& [type, fields] : components.items()) {
+            Component* target = nullptr;
+            for (auto& c : t->gameObject()->components())
+                if (c->TypeName() == type) {
+                    target = c.get();
+                    break;
+                }
+            if (!target) {
+                errors_.push_back(where + " \"" + objectPath + "\": no component \"" + type + "\" there");
+                continue;
+            }
+            pending_.push_back({target, &fields, contextRoot, where + " \"" + objectPath + "\" component \"" + type + "\"", true});
+        }
+    }
+}
+
 void SceneBuilder::ApplyTransform(const json& entry, GameObject* go, const std::string& where) {
     std::vector<std::string> errs;
     glm::vec3 pos(0), scale(1);
@@ -201,6 +238,7 @@ void SceneBuilder::ApplyFields() {
         r.ReportUnknownKeys();
     }
     for (auto& p : pending_) {
+        if (p.fromInstance) continue;
         std::vector<std::string> problems;
         p.component->Validate(problems);
         for (auto& e : problems) errors_.push_back(p.where + ": " + e);

@@ -33,11 +33,14 @@ private:
         const nlohmann::json* json;
         GameObject* contextRoot;  // null: paths are scene paths
         std::string where;
+        bool fromInstance = false;  // a scene's "set" on a template instance: checked with the template
     };
     GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, GameObject* contextRoot,
                             const std::string& path, int depth, bool templateRoot = false);
     bool ExpandTemplate(const std::string& name, const nlohmann::json& overrides, GameObject* parent,
                         const std::string& path, int depth, GameObject*& out);
+    void CollectInstanceFields(const nlohmann::json& set, GameObject* instance, GameObject* contextRoot,
+                               const std::string& path);
     void ApplyTransform(const nlohmann::json& entry, GameObject* go, const std::string& where);
     void ApplyFields();
     GameObject* Resolve(const std::string& path, GameObject* contextRoot) const;

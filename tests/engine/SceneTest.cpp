@@ -134,6 +134,37 @@ TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
     }
 }
 
+TEST(Scenes, AnInstanceSetsFieldsOfItsTemplatesComponentsWithScenePaths) {
+    TempAssets a({{"Good", R"({"objects": [
+        {"name": "B"},
+        {"template": "Spawned", "name": "S", "set": {"Inner": {"Probe": {"speed": 4, "other": "B"}}}}]})"},
+                  {"BadPath", R"({"objects": [{"template": "Spawned", "set": {"Nope": {"Probe": {}}}}]})"},
+                  {"BadType", R"({"objects": [{"template": "Spawned", "set": {"Inner": {"Light": {}}}}]})"},
+                  {"BadField", R"({"objects": [{"template": "Spawned", "set": {"Inner": {"Probe": {"sped": 1}}}}]})"},
+                  {"NotInstance", R"({"objects": [{"name": "X", "set": {}}]})"}},
+                 {{"Spawned", R"({"name": "Spawned", "children": [{"name": "Inner", "components": [{"type": "Probe"}]}]})"}});
+    TestRuntime t(a.dir);
+    ASSERT_TRUE(t->scenes().LoadSceneNow("Good"));
+    auto* p = t->Find("S/Inner")->GetComponent<Probe>();
+    EXPECT_FLOAT_EQ(p->speed, 4);
+    EXPECT_EQ(p->other.get(), t->Find("B"));
+    struct Case {
+        const char* scene;
+        const char* expected;
+    };
+    for (auto c : std::vector<Case>{{"BadPath", "no object \"Nope\" in the template"},
+                                    {"BadType", "no component \"Light\" there"},
+                                    {"BadField", "unknown field \"sped\""},
+                                    {"NotInstance", "\"set\" is for template instances"}}) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(t->scenes().CheckScene(c.scene, errors));
+        std::string all;
+        for (auto& e : errors) all += e + "\n";
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+    }
+}
+
 TEST(Scenes, NamesOutsideTheBuildListAreRefused) {
     TempAssets a(std::map<std::string, std::string>{{"Home", R"({"objects": []})"}});
     TestRuntime t(a.dir);
