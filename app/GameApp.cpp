@@ -65,6 +65,10 @@ std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, const Option
     if (o.headless) return std::make_unique<engine::HeadlessPlatform>(o.fps);
     engine::sdl::WindowOptions window;
     window.fullscreen = o.fullscreen;
+    if (o.window) {
+        window.width = o.window->x;
+        window.height = o.window->y;
+    }
     if (!o.script.empty()) window.fixedFrameTime = 1.0 / o.fps;
     return engine::sdl::SdlPlatform::Create(rt, window, error);
 }
@@ -153,6 +157,8 @@ int RunGame(const Options& o) {
             ++nextShot;
         }
         if (script) script->AfterFrame();
+        // Pictures without a script: the run is there for them alone.
+        else if (!shots.empty() && nextShot == shots.size()) break;
     }
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace app {
@@ -10,6 +11,15 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+// "1280x720": each side a whole number within what any screen offers.
+bool ParseSize(const std::string& s, glm::ivec2& out) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(s.substr(0, x), out.x) && ParseNumber(s.substr(x + 1), out.y) && out.x >= 320 &&
+           out.y >= 240 && out.x <= 16384 && out.y <= 16384;
+}
+// A value that is another option means the real value was left out ("--screenshot-at 1 --headless").
+bool LooksLikeOption(const std::string& s) { return s.size() > 1 && s[0] == '-' && !std::isdigit(static_cast<unsigned char>(s[1])) && s[1] != '.'; }
 bool ParseSeconds(const std::string& s, double& out) {
     try {
         size_t used = 0;
@@ -35,9 +45,13 @@ std::string Usage() {
            "  --list-scenes         print the build list and exit\n"
            "  --check-scenes        load every scene of the build list, report problems, exit\n"
            "  --fullscreen          start in fullscreen (F11 toggles)\n"
+           "  --window WxH          window size, e.g. 1600x900 (kept in the settings otherwise)\n"
            "  --screenshot-at S F   write a PNG of the frame at S seconds to F (repeatable)\n"
+           "  --version             print the version and exit\n"
            "  --help                this text\n";
 }
+
+std::string VersionLine() { return std::string("bonkeroo ") + BONKEROO_VERSION + "\n"; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -46,6 +60,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (LooksLikeOption(args[i + 1])) {
+                error = a + " needs a value, not the option \"" + args[i + 1] + "\"";
                 return false;
             }
             out = args[++i];
@@ -58,6 +76,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--window") {
+            glm::ivec2 size;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, size)) {
+                error = "--window needs WIDTHxHEIGHT from 320x240 up, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.window = size;
+        }
         else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
@@ -84,7 +112,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--screenshot-at") {
-            if (i + 2 >= args.size()) {
+            if (i + 2 >= args.size() || LooksLikeOption(args[i + 1]) || LooksLikeOption(args[i + 2])) {
                 error = "--screenshot-at needs SECONDS and FILE";
                 return std::nullopt;
             }
@@ -100,6 +128,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshots.empty()) {
+        error = "--screenshot-at needs a window to draw the frame; it cannot be used with --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 namespace app {
 
 struct Screenshot {
@@ -23,12 +25,15 @@ struct Options {
     bool listScenes = false;
     bool checkScenes = false;
     bool fullscreen = false;
+    std::optional<glm::ivec2> window;  // --window WxH, over the size kept in the settings
     std::vector<Screenshot> screenshots;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line. On a mistake returns nothing and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string Usage();
+std::string VersionLine();
 
 }  // namespace app

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bonkeroo: %s\n%s", error.c_str(), app::Usage().c_str());
         return 2;
     }
+    if (options->version) {
+        std::printf("%s", app::VersionLine().c_str());
+        return 0;
+    }
     if (options->help) {
         std::printf("%s", app::Usage().c_str());
         return 0;

@@ -86,6 +86,18 @@ TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) 
     EXPECT_EQ(Game("--no-such-option").status, 2);
 }
 
+TEST_F(ScriptRun, CommandLineMistakesPrintTheReasonAndTheUsage) {
+    for (const char* args : {"--screenshot-at 1 --headless", "--screenshot-at 1 shot.png", "--window 12x"}) {
+        SCOPED_TRACE(args);
+        GameRun r = Game(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.output.find("usage: bonkeroo"), std::string::npos) << r.output;
+    }
+    GameRun version = Game("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("bonkeroo ", 0), 0u) << version.output;
+}
+
 TEST_F(ScriptRun, PlayerWalksUpToMotherAndTalksThroughHerLines) {
     std::string fixture = std::string(BONKEROO_TEST_DIR) + "/fixtures/player";
     GameRun r = Game(Data() + " --assets " + fixture + " --scene PlayerTest --script " + Script("player_walk_and_talk.txt"));

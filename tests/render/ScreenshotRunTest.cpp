@@ -75,6 +75,19 @@ TEST_F(ScreenshotRun, ScriptedScreenshotsShowTheFrameAndRepeatExactly) {
     EXPECT_EQ(a.rgb, c.rgb) << "a scripted run shows the same frame at the same moment";
 }
 
+TEST_F(ScreenshotRun, WithoutAScriptTheRunEndsAfterItsLastPictureInTheWindowSizeAsked) {
+    WindowRun r = Game("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                       "--assets " + std::string(BONKEROO_TEST_DIR) + "/fixtures/render --scene Room --data-dir " +
+                           (dir / "data").string() + " --window 640x360 --screenshot-at 0.2 " + (dir / "a.png").string());
+    if (r.status == 2 && r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "No GL context can start here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    Image a;
+    ASSERT_TRUE(a.Load(dir / "a.png"));
+    EXPECT_EQ(a.w, 640);
+    EXPECT_EQ(a.h, 360);
+}
+
 TEST_F(ScreenshotRun, WithoutADisplayTheGameSaysSoInOneLineAndPointsAtHeadless) {
     WindowRun r = Game("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + (dir / "data").string());
     EXPECT_EQ(r.status, 2);
