@@ -65,6 +65,12 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
+    // Lets a waiter that may outlive this event (it dies with its component) tell it is gone.
+    std::weak_ptr<void> LifeToken() {
+        if (!life_.token) life_.token = std::make_shared<char>();
+        return life_.token;
+    }
+
 private:
     struct MethodKey {
         const void* obj = nullptr;
@@ -110,8 +116,17 @@ private:
         std::erase_if(subs_, [](const auto& s) { return s->owned && s->owner.expired(); });
     }
 
+    // A copy of an event is a different event: it never shares the original's token.
+    struct Life {
+        std::shared_ptr<char> token;
+        Life() = default;
+        Life(const Life&) {}
+        Life& operator=(const Life&) { return *this; }
+    };
+
     std::vector<std::shared_ptr<Sub>> subs_;
     SubscriptionId lastId_ = 0;
+    Life life_;
 };
 
 }  // namespace engine

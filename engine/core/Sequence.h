@@ -10,11 +10,13 @@ class SequenceRunner;
 
 // What the innermost running coroutine of a started sequence waits for.
 struct WaitState {
-    enum class Kind { None, Time, Frame } kind = Kind::None;
+    // Signal: resumed by whoever signals it (an awaited event), never by the frame.
+    enum class Kind { None, Time, Frame, Signal } kind = Kind::None;
     double wakeAt = 0;        // game time
     int64_t waitFrame = 0;    // frame in which the wait began; never resumed in that frame
     std::coroutine_handle<> leaf;
     bool finished = false;
+    SequenceRunner* runner = nullptr;
 };
 
 // A timed sequence: a lazily started C++20 coroutine. Run it by co_await-ing it inside another

@@ -37,6 +37,7 @@ bool SequenceRunner::Start(Component* owner, Sequence seq) {
     e->owner = owner;
     e->ownerRaw = owner;
     e->state = std::make_unique<WaitState>();
+    e->state->runner = this;
     e->seq = std::move(seq);
     e->seq.h_.promise().root = e->state.get();
     e->state->leaf = e->seq.h_;
@@ -71,6 +72,19 @@ void SequenceRunner::Resume(Entry& e) {
 void SequenceRunner::StopAll(const Component* owner) {
     for (auto& e : running_)
         if (e->ownerRaw == owner) e->stopped = true;
+    if (depth_ == 0) std::erase_if(running_, [](auto& x) { return x->stopped; });
+}
+
+void SequenceRunner::ResumeSignalled(WaitState* state) {
+    auto it = std::find_if(running_.begin(), running_.end(), [&](auto& x) { return x->state.get() == state; });
+    if (it == running_.end()) return;
+    Entry* e = it->get();
+    Component* owner = e->owner.get();
+    if (e->stopped || !owner || !owner->gameObject()->activeInHierarchy()) return;
+    ++depth_;
+    Resume(*e);
+    if (e->state->finished) e->stopped = true;
+    --depth_;
     if (depth_ == 0) std::erase_if(running_, [](auto& x) { return x->stopped; });
 }
 

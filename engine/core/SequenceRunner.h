@@ -20,6 +20,9 @@ public:
     bool Start(Component* owner, Sequence seq);
     void StopAll(const Component* owner);
     void ResumeDue();
+    // Resumes the sequence waiting on `state` now (an awaited event was raised), unless it has
+    // been stopped or its object switched off meanwhile.
+    void ResumeSignalled(WaitState* state);
     size_t Running() const { return running_.size(); }
     void Clear();
 

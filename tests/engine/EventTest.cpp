@@ -55,3 +55,15 @@ TEST(Events, SubscriptionOfADestroyedComponentIsDropped) {
     e.Raise(0);  // nobody listens: a no-op
     EXPECT_EQ(lambdaCalls, 0);
 }
+
+TEST(Events, AHandlerWhoseOwnerDiesDuringTheRaiseIsSkipped) {
+    TestRuntime t;
+    t->scenes().LoadSceneNow("Empty");
+    auto* first = t->CreateObject("first")->AddComponent<Listener>();
+    auto* second = t->CreateObject("second")->AddComponent<Listener>();
+    engine::Event<int> e;
+    e.Subscribe(first, [&](int) { t->DestroyImmediate(second->gameObject()); });
+    e.Subscribe(second, [&](int) { ADD_FAILURE() << "called on a destroyed owner"; });
+    e.Raise(0);
+    EXPECT_EQ(e.Count(), 1u);
+}

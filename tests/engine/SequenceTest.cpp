@@ -131,3 +131,36 @@ TEST_F(Sequences, AFailureInsideANestedSequenceEndsTheWholeSequenceWithAMessage)
     EXPECT_TRUE(log.Contains("Sequence failed: the door is gone")) << ::testing::PrintToString(log.Texts());
     EXPECT_EQ(t->sequences.Running(), 0u);
 }
+
+namespace {
+// Starts its sequence from Update, as level scripts and states do.
+class StartsInUpdate : public engine::Component {
+public:
+    double wait = 0;
+    std::vector<int64_t> frames;
+    void Update() override {
+        if (started_) return;
+        started_ = true;
+        StartSequence(Run());
+    }
+
+private:
+    Sequence Run() {
+        frames.push_back(engine::GameTime().frameCount);
+        co_await Wait(wait);
+        frames.push_back(engine::GameTime().frameCount);
+    }
+    bool started_ = false;
+};
+}  // namespace
+
+TEST_F(Sequences, AWaitStartedInUpdateNeverEndsInTheFrameItBegan) {
+    for (double wait : {0.0, 1e-9, 1.0 / 120}) {
+        SCOPED_TRACE(wait);
+        auto* c = t->CreateObject("starter")->AddComponent<StartsInUpdate>();
+        c->wait = wait;
+        t.Frames(3);
+        ASSERT_EQ(c->frames.size(), 2u);
+        EXPECT_EQ(c->frames[1], c->frames[0] + 1) << "resumed in the sequence pass of the frame that started it";
+    }
+}
