@@ -1,5 +1,6 @@
 #include "game/levels/MartOneLevelController.h"
 
+#include "engine/core/EventAwait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
@@ -10,6 +11,8 @@
 
 REGISTER_COMPONENT(MartOneLevelController);
 
+using engine::FirstOf;
+using engine::Next;
 using engine::Rt;
 using engine::Wait;
 using PlayerStates::PlayerFSMStateType;
@@ -69,12 +72,19 @@ void MartOneLevelController::Start() {
     if (item && player && player->inventory) player->inventory->Add(item, false);
     else engine::Log::Error("MartOneLevelController: the player arrives without money");
     PlaySfxDing();
-    if (triggerLightOff) triggerLightOff->OnTriggerInvoked.Subscribe(this, &MartOneLevelController::OnTriggerLightOffInvoked);
+    if (triggerLightOff && player) StartSequence(Story());
 }
 
-void MartOneLevelController::OnTriggerLightOffInvoked() {
-    triggerLightOff->OnTriggerInvoked.Unsubscribe(this, &MartOneLevelController::OnTriggerLightOffInvoked);
-    StartSequence(Blackout());
+engine::Sequence MartOneLevelController::Story() {
+    co_await Next(triggerLightOff->OnTriggerInvoked);
+    co_await Blackout();
+    if (!player || !player->inventory || !register_ || !door) co_return;
+    co_await Next(player->inventory->OnItemAdded);  // the brand cereal, from the changed shelf
+    register_->ToggleInteractionPrompt(true);
+    co_await DeadWorkerHoldsTheDoorUntilPaid();
+    if (door) door->Unlock();
+    canEnterNextLevel = true;
+    register_->ToggleInteractionPrompt(false);
 }
 
 engine::Sequence MartOneLevelController::Blackout() {
@@ -88,8 +98,13 @@ engine::Sequence MartOneLevelController::Blackout() {
     co_await Wait(kBeforeLightsReturn);
     co_await TurnOnAllLights();
     if (player) player->fsm.SetCurrentState(PlayerFSMStateType::IDLE);
-    if (player && player->inventory)
-        player->inventory->OnItemAdded.Subscribe(this, &MartOneLevelController::OnCerealAddedToInventory);
+}
+
+engine::Sequence MartOneLevelController::DeadWorkerHoldsTheDoorUntilPaid() {
+    enum { DOOR_USED, PAID };
+    while (co_await FirstOf(door->OnInteractionOccurred, register_->OnPaymentMade) == DOOR_USED)
+        if (door->isLocked && player && player->playerDialogueHandler)
+            player->playerDialogueHandler->ForceDialogue(martWorkerDeadSpeaker.get());
 }
 
 engine::Sequence MartOneLevelController::TurnOffAllLights() {
@@ -129,23 +144,4 @@ void MartOneLevelController::SetLights(bool on) {
     }
     render.ambientLight = on ? litAmbient : glm::vec4(0, 0, 0, 1);
     render.skyColor = on ? litSky : glm::vec4(0, 0, 0, 1);
-}
-
-void MartOneLevelController::OnCerealAddedToInventory(IInventoryItem*) {
-    player->inventory->OnItemAdded.Unsubscribe(this, &MartOneLevelController::OnCerealAddedToInventory);
-    if (register_) register_->ToggleInteractionPrompt(true);
-    if (door) door->OnInteractionOccurred.Subscribe(this, &MartOneLevelController::OnDoorUseEvent);
-    if (register_) register_->OnPaymentMade.Subscribe(this, &MartOneLevelController::OnPaymentMadeEvent);
-}
-
-void MartOneLevelController::OnDoorUseEvent() {
-    if (!door->isLocked) return;
-    if (player && player->playerDialogueHandler) player->playerDialogueHandler->ForceDialogue(martWorkerDeadSpeaker.get());
-}
-
-void MartOneLevelController::OnPaymentMadeEvent() {
-    register_->OnPaymentMade.Unsubscribe(this, &MartOneLevelController::OnPaymentMadeEvent);
-    if (door) door->Unlock();
-    canEnterNextLevel = true;
-    register_->ToggleInteractionPrompt(false);
 }

@@ -60,12 +60,9 @@ protected:
     void Start() override;
 
 private:
-    void OnTriggerLightOffInvoked();
-    void OnCerealAddedToInventory(IInventoryItem* item);
-    void OnDoorUseEvent();
-    void OnPaymentMadeEvent();
-
+    engine::Sequence Story();
     engine::Sequence Blackout();
+    engine::Sequence DeadWorkerHoldsTheDoorUntilPaid();
     engine::Sequence TurnOffAllLights();
     engine::Sequence TurnOnAllLights();
     engine::Sequence KillMartWorker();
