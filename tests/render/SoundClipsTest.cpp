@@ -94,6 +94,11 @@ TEST(SoundClips, FaultyRecipesAreRefusedWithTheReason) {
         {R"({"length": 1, "layers": [{"wave": "sine", "freq": [[1, 440], [0, 220]]}]})", "in time order"},
         {R"({"length": 1, "layers": [{"wave": "noise", "filter": {"type": "comb", "freq": 1}}]})", "lowpass, highpass"},
         {R"({"length": 1, "volume": 2, "layers": [{"wave": "noise"}]})", "unknown key \"volume\""},
+        {R"({"length": 1, "layers": [{"wave": 1, "freq": 440}]})", "layer 1: \"wave\" must be a string"},
+        {R"({"length": 1, "layers": [{"wave": "noise"}, {"wave": "noise", "filter": {"type": 2, "freq": 1}}]})",
+         "layer 2: filter: \"type\" must be a string"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "freq": "high"}]})", "layer 1: \"freq\" must be a number"},
+        {R"({"length": "long", "layers": [{"wave": "noise"}]})", "\"length\" must be a number"},
     };
     fs::path dir = TestRuntime::MakeTempDir();
     for (auto& c : cases) {

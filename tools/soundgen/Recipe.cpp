@@ -45,6 +45,13 @@ struct Reader {
         if (error.empty()) error = where + ": " + why;
         return false;
     }
+    // A missing key leaves `out` as it was; a key of another type is refused, never thrown.
+    bool Text(const json& j, const char* key, std::string& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_string()) return Fail(std::string("\"") + key + "\" must be a string");
+        out = j[key].get<std::string>();
+        return true;
+    }
     bool Keys(const json& j, const std::set<std::string>& allowed) {
         for (auto& [k, v] : j.items())
             if (!allowed.count(k)) return Fail("unknown key \"" + k + "\"");
@@ -81,10 +88,12 @@ struct Reader {
     }
 };
 
-bool ReadFilter(Reader& r, const json& j, Filter& f) {
-    if (!j.is_object()) return r.Fail("\"filter\" must be an object");
+bool ReadFilter(Reader& layer, const json& j, Filter& f) {
+    if (!j.is_object()) return layer.Fail("\"filter\" must be an object");
+    Reader r{layer.where + ": filter", layer.error};
     if (!r.Keys(j, {"type", "freq", "q"})) return false;
-    std::string type = j.value("type", "");
+    std::string type;
+    if (!r.Text(j, "type", type)) return false;
     if (type == "lowpass") f.type = Filter::Type::Lowpass;
     else if (type == "highpass") f.type = Filter::Type::Highpass;
     else if (type == "bandpass") f.type = Filter::Type::Bandpass;
@@ -104,7 +113,8 @@ bool ReadLayer(Reader& r, const json& j, Layer& l) {
                                                                  {"saw", Layer::Wave::Saw},
                                                                  {"triangle", Layer::Wave::Triangle},
                                                                  {"noise", Layer::Wave::Noise}};
-    std::string wave = j.value("wave", "sine");
+    std::string wave = "sine";
+    if (!r.Text(j, "wave", wave)) return false;
     bool known = false;
     for (auto& [n, w] : kWaves)
         if (wave == n) l.wave = w, known = true;
