@@ -48,6 +48,19 @@ void AudioSource::Fields(FieldVisitor& v) {
     v.Field("outputAudioMixerGroup", outputAudioMixerGroup);
 }
 
+void AudioSource::Validate(std::vector<std::string>& errors) const {
+    AudioCategory unused;
+    if (!AudioCategoryOfGroup(outputAudioMixerGroup, unused))
+        errors.push_back("outputAudioMixerGroup \"" + outputAudioMixerGroup +
+                         "\" is none of Effects, Music, Ambience, Voice");
+}
+
+AudioCategory AudioSource::category() const {
+    AudioCategory c = AudioCategory::EFFECTS;
+    AudioCategoryOfGroup(outputAudioMixerGroup, c);
+    return c;
+}
+
 void AudioSource::Awake() {
     Rt().audio().Register(this);
     if (playOnAwake) Play();

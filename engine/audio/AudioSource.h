@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
 
@@ -21,7 +22,7 @@ public:
     float spatialBlend = 0;  // 0: flat, 1: positional
     float minDistance = 1;
     float maxDistance = 25;
-    std::string outputAudioMixerGroup;
+    std::string outputAudioMixerGroup;  // its category: see AudioCategoryOfGroup
 
     void Play();
     void Stop();
@@ -30,9 +31,11 @@ public:
     bool isPlaying() const { return state_ == State::Playing; }
     State state() const { return state_; }
     float time() const { return time_; }
+    AudioCategory category() const;
     int backendVoice = -1;  // owned by the audio backend
 
     void Fields(FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
     void Advance(float realSeconds);
 
 protected:

@@ -15,12 +15,17 @@ void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
-    backend_->SetMasterVolume(masterVolume_);
+    backend_->SetMix(mix_);
 }
 
 void AudioSystem::SetMasterVolume(float v) {
-    masterVolume_ = std::clamp(v, 0.0f, 1.0f);
-    backend_->SetMasterVolume(masterVolume_);
+    mix_.master = std::clamp(v, 0.0f, 1.0f);
+    backend_->SetMix(mix_);
+}
+
+void AudioSystem::SetCategoryVolume(AudioCategory c, float v) {
+    mix_.category[static_cast<size_t>(c)] = std::clamp(v, 0.0f, 1.0f);
+    backend_->SetMix(mix_);
 }
 
 void AudioSystem::LateFrame() {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioMix.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
     virtual void Pause(AudioSource&) {}
     virtual void Resume(AudioSource&) {}
     virtual void Update(const std::vector<AudioSource*>& /*playing*/) {}
-    virtual void SetMasterVolume(float) {}
+    virtual void SetMix(const AudioMix&) {}
 };
 
 class AudioSystem : public Subsystem {
@@ -32,15 +33,19 @@ public:
 
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
-    float masterVolume() const { return masterVolume_; }
+    // Volumes 0..1; a source plays at its own volume times its category's times the master.
+    float masterVolume() const { return mix_.master; }
     void SetMasterVolume(float v);
+    float categoryVolume(AudioCategory c) const { return mix_.category[static_cast<size_t>(c)]; }
+    void SetCategoryVolume(AudioCategory c, float v);
+    const AudioMix& mix() const { return mix_; }
 
     void LateFrame() override;
 
 private:
     std::vector<AudioSource*> sources_;
     std::unique_ptr<AudioBackend> backend_;
-    float masterVolume_ = 1;
+    AudioMix mix_;
 };
 
 }  // namespace engine

@@ -116,6 +116,8 @@ TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
         {R"({"objects": [{"template": "Loop"}]})", "nested too deep"},
         {R"({"objects": [ {"name": "X", ]})", "malformed JSON"},
         {R"({"objects": [{"name": 5}]})", "\"name\" must be a text"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "outputAudioMixerGroup": "Loud"}]}]})",
+         "outputAudioMixerGroup \"Loud\" is none of Effects, Music, Ambience, Voice"},
         {R"({"objects": [{"template": "Loop", "name": ["X"]}]})", "\"name\" must be a text"},
     };
     for (auto& c : cases) {

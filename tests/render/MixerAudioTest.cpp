@@ -116,6 +116,37 @@ TEST_F(Mixer, VolumeFollowsTheSourceAndTheMasterVolume) {
     EXPECT_EQ(Mix_Volume(s->backendVoice, -1), 0);
 }
 
+// A settings page moves one category's volume; the master volume scales them all.
+TEST_F(Mixer, EachCategoryHasItsOwnVolumeUnderTheMaster) {
+    using C = engine::AudioCategory;
+    struct Case {
+        const char* group;
+        float master, music, effects;
+        int expected;
+    } cases[] = {
+        {"", 1, 0, 0.5f, MIX_MAX_VOLUME / 2},          // no group: an effect
+        {"Effects", 0.5f, 1, 0.5f, MIX_MAX_VOLUME / 4},
+        {"Music", 0.5f, 0.5f, 1, MIX_MAX_VOLUME / 4},
+        {"Music", 1, 0, 1, 0},                         // music off leaves effects alone
+        {"Voice", 1, 0, 0, MIX_MAX_VOLUME},            // a category of its own
+        {"Ambience", 0.5f, 0, 0, MIX_MAX_VOLUME / 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        auto* s = Source("horn");
+        s->outputAudioMixerGroup = c.group;
+        rt_->audio().SetMasterVolume(c.master);
+        rt_->audio().SetCategoryVolume(C::MUSIC, c.music);
+        rt_->audio().SetCategoryVolume(C::EFFECTS, c.effects);
+        s->Play();
+        rt_->Step(1.0 / 60);
+        EXPECT_EQ(Mix_Volume(s->backendVoice, -1), c.expected);
+        s->Stop();
+    }
+    rt_->audio().SetCategoryVolume(C::VOICE, 7);
+    EXPECT_FLOAT_EQ(rt_->audio().categoryVolume(C::VOICE), 1) << "volumes stay within 0..1";
+}
+
 TEST_F(Mixer, AMissingClipFileIsReportedOnceAndTheSourceStillKeepsTime) {
     rt_.reset();
     sounds_ = TestRuntime::MakeTempDir();  // recipes without built clips

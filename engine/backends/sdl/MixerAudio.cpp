@@ -140,7 +140,7 @@ void MixerAudio::Update(const std::vector<AudioSource*>& playing) {
     for (AudioSource* s : playing) {
         if (!Owns(*s)) continue;
         auto [gain, pan] = Spatialise(*s, cam != nullptr, listener);
-        float volume = std::clamp(s->volume, 0.0f, 1.0f) * master_ * gain;
+        float volume = std::clamp(s->volume, 0.0f, 1.0f) * mix_.Gain(s->category()) * gain;
         Mix_Volume(s->backendVoice, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
         auto left = static_cast<Uint8>(std::lround(254 * std::min(1.0f, 1 - pan)));
         auto right = static_cast<Uint8>(std::lround(254 * std::min(1.0f, 1 + pan)));

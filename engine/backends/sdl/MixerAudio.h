@@ -27,7 +27,7 @@ public:
     void Pause(AudioSource& s) override;
     void Resume(AudioSource& s) override;
     void Update(const std::vector<AudioSource*>& playing) override;
-    void SetMasterVolume(float v) override { master_ = v; }
+    void SetMix(const AudioMix& mix) override { mix_ = mix; }
 
     // What one positional source sounds like from the listener: gain 0..1, pan -1 (left)..1.
     static std::pair<float, float> Spatialise(const AudioSource& s, bool haveListener, const glm::mat4& listener);
@@ -40,7 +40,7 @@ private:
     std::map<std::pair<std::string, int>, Mix_Chunk*> chunks_;  // (file, pitch in hundredths)
     std::vector<const AudioSource*> owners_;                    // by channel
     int frequency_ = 44100, channels_ = 2;
-    float master_ = 1;
+    AudioMix mix_;
 };
 
 }  // namespace engine::sdl
