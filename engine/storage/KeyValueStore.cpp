@@ -3,44 +3,112 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseJson.h"
 
 namespace engine {
 
 using nlohmann::json;
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+namespace {
+// Far more than three settings need; a larger file is not ours.
+constexpr size_t kMaxFileSize = 1 << 20;
+
+std::string Reason(int error) { return std::strerror(error); }
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, std::shared_ptr<StoreFiles> files)
+    : file_(std::move(file)), files_(files ? std::move(files) : std::make_shared<StoreFiles>()) {
+    Load();
+}
+
+KeyValueStore::ReadResult KeyValueStore::ReadFile(std::string& text, std::string& error) {
+    int fd = files_->Open(file_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = Reason(errno);
+        return ReadResult::Failed;
+    }
+    char buffer[4096];
+    ReadResult result = ReadResult::Read;
+    for (;;) {
+        ssize_t n = files_->Read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Reason(errno);
+            result = ReadResult::Failed;
+            break;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxFileSize) break;
+    }
+    files_->Close(fd);
+    return result;
+}
 
 void KeyValueStore::Load() {
-    std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        json doc = json::parse(ss.str());
-        if (!doc.is_object()) throw std::runtime_error("not an object");
-        const json strings = doc.value("strings", json::object());
-        const json floats = doc.value("floats", json::object());
-        for (auto& [k, v] : strings.items()) strings_[k] = v.get<std::string>();
-        for (auto& [k, v] : floats.items()) floats_[k] = v.get<float>();
-    } catch (const std::exception& e) {
-        strings_.clear();
-        floats_.clear();
-        auto aside = file_;
-        aside += ".damaged-" + std::to_string(std::time(nullptr));
-        std::filesystem::rename(file_, aside, ec);
-        Log::Error("Saved settings in " + file_.string() + " are damaged (" + e.what() + "); kept as " +
-                   aside.string() + ", starting from defaults");
+    if (file_.empty()) return;
+    std::string text, error;
+    switch (ReadFile(text, error)) {
+        case ReadResult::Missing: return;
+        case ReadResult::Failed:
+            unreadable_ = true;
+            Log::Error("Saved settings in " + file_.string() + " could not be read (" + error +
+                       "); left as they are, starting from defaults, and nothing is saved over them");
+            return;
+        case ReadResult::Read: break;
     }
+    if (text.size() > kMaxFileSize) return SetAside("larger than " + std::to_string(kMaxFileSize) + " bytes");
+    json doc;
+    if (!ParseJson(text, doc, error)) return SetAside(error);
+    if (!doc.is_object()) return SetAside("not an object");
+    ReadValues(doc);
+}
+
+// Walks the document in place: it is only ever read, never copied.
+void KeyValueStore::ReadValues(const json& doc) {
+    auto drop = [this](const std::string& what) {
+        Log::Warning("Saved settings in " + file_.string() + ": " + what + "; the default is used instead");
+    };
+    for (const char* section : {"strings", "floats"}) {
+        auto it = doc.find(section);
+        if (it == doc.end()) continue;
+        if (!it->is_object()) {
+            drop(std::string("\"") + section + "\" is not an object");
+            continue;
+        }
+        const bool strings = std::string_view(section) == "strings";
+        for (auto& [key, value] : it->items()) {
+            float number = 0;
+            if (strings && value.is_string()) strings_[key] = value.get<std::string>();
+            else if (!strings && JsonFloat(value, number)) floats_[key] = number;
+            else drop("\"" + key + "\" is not " + (strings ? "a text" : "a number"));
+        }
+    }
+}
+
+void KeyValueStore::SetAside(const std::string& why) {
+    // Whole seconds name the file; a number after them keeps two in one second apart.
+    const std::string stamp = file_.string() + ".damaged-" + std::to_string(std::time(nullptr));
+    std::filesystem::path aside = stamp;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = stamp + "-" + std::to_string(n);
+    if (files_->Rename(file_.c_str(), aside.c_str()) == 0)
+        Log::Error("Saved settings in " + file_.string() + " are damaged (" + why + "); kept as " + aside.string() +
+                   ", starting from defaults");
+    else
+        Log::Error("Saved settings in " + file_.string() + " are damaged (" + why + ") and could not be set aside (" +
+                   Reason(errno) + "); starting from defaults");
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -61,7 +129,7 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-    // The file cannot hold NaN or infinity, and reading one back would set the whole file aside.
+    // The file cannot hold NaN or infinity.
     if (!std::isfinite(value)) {
         Log::Warning("Setting \"" + key + "\" is not a finite number; not kept");
         return;
@@ -75,33 +143,67 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     floats_.erase(key);
 }
 
+// A full disk or a signal may take only part of the text at a time.
+bool KeyValueStore::WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = files_->Write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool KeyValueStore::Flush() {
     if (file_.empty()) return false;
-    json doc = {{"strings", strings_}, {"floats", floats_}};
-    std::string text = doc.dump(2) + "\n";
+    if (unreadable_) {
+        Log::Error("Could not save settings to " + file_.string() + ": it could not be read at start, so it is kept");
+        return false;
+    }
+    const std::string text = json{{"strings", strings_}, {"floats", floats_}}.dump(2) + "\n";
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto tmp = file_;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
+
+    // A temporary name of our own: two running copies never write into one file.
+    static std::atomic<unsigned> serial{0};
+    std::filesystem::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = file_.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        fd = files_->Open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
-    if (ok) {
-        // Make the rename itself durable.
-        int dir = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+    std::string failed;
+    int error = 0;
+    auto fail = [&](const std::string& step) {
+        if (!failed.empty()) return;
+        failed = step;
+        error = errno;
+    };
+    if (fd < 0) {
+        fail("create " + tmp.filename().string());
     } else {
-        Log::Error("Could not save settings to " + file_.string());
+        if (!WriteAll(fd, text)) fail("write");
+        else if (files_->Fsync(fd) != 0) fail("sync");
+        if (files_->Close(fd) != 0) fail("close");
+        if (failed.empty() && files_->Rename(tmp.c_str(), file_.c_str()) != 0) fail("rename");
+        if (!failed.empty()) files_->Unlink(tmp.c_str());
     }
-    return ok;
+    if (!failed.empty()) {
+        Log::Error("Could not save settings to " + file_.string() + " (" + failed + ": " + Reason(error) + ")");
+        return false;
+    }
+    // Make the rename itself durable; the new file is in place whatever this answers.
+    int dir = files_->Open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir >= 0) {
+        files_->Fsync(dir);
+        files_->Close(dir);
+    }
+    return true;
 }
 
 std::filesystem::path DefaultDataDir(const std::string& app) {

@@ -1,16 +1,23 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/storage/StoreFiles.h"
 
 namespace engine {
 
-// Durable string/float store in the user's data folder. Every Flush writes a temporary file,
-// syncs it and renames it over the old one. A damaged file is set aside, reported, and the
-// store starts from defaults.
+// Durable string/float store in the user's data folder. Every Flush writes a temporary file of
+// its own, syncs it and renames it over the old one; a failed flush leaves the old file as it
+// was. A damaged file is set aside, reported, and the store starts from defaults; a value of
+// the wrong type loses only its own key. A file that exists but cannot be read is left alone,
+// and nothing is saved over it.
 class KeyValueStore {
 public:
-    explicit KeyValueStore(std::filesystem::path file);
+    explicit KeyValueStore(std::filesystem::path file, std::shared_ptr<StoreFiles> files = nullptr);
 
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     float GetFloat(const std::string& key, float fallback = 0) const;
@@ -18,13 +25,22 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
+    // True when the values are on permanent storage.
     bool Flush();
 
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    enum class ReadResult { Missing, Read, Failed };
+    ReadResult ReadFile(std::string& text, std::string& error);
     void Load();
+    void ReadValues(const nlohmann::json& doc);
+    void SetAside(const std::string& why);
+    bool WriteAll(int fd, const std::string& text);
+
     std::filesystem::path file_;
+    std::shared_ptr<StoreFiles> files_;
+    bool unreadable_ = false;
     std::map<std::string, std::string> strings_;
     std::map<std::string, float> floats_;
 };

@@ -9,8 +9,7 @@ using engine::Rt;
 
 void SaveManager::SaveLevel(const std::string& sceneName) {
     Rt().store().SetString(levelKey, sceneName);
-    Rt().store().Flush();
-    Log::Info("Saving scene: " + sceneName);
+    if (Flush()) Log::Info("Saving scene: " + sceneName);
 }
 
 std::optional<std::string> SaveManager::LoadLevel() {
@@ -19,11 +18,17 @@ std::optional<std::string> SaveManager::LoadLevel() {
     return name;
 }
 
+bool SaveManager::Flush() {
+    if (Rt().store().Flush()) return true;
+    OnSaveFailedEvent.Raise();
+    return false;
+}
+
 void SaveManager::DeleteLevelData() { SaveLevel(""); }
 
 void SaveManager::SaveSensitivity(float sensitivity) {
     Rt().store().SetFloat(sensitivityKey, sensitivity);
-    Rt().store().Flush();
+    Flush();
     OnSensitivityChangeEvent.Raise();
 }
 
@@ -31,7 +36,7 @@ float SaveManager::LoadSensitivity() { return Rt().store().GetFloat(sensitivityK
 
 void SaveManager::SaveVolume(float value) {
     Rt().store().SetFloat(volumeKey, value);
-    Rt().store().Flush();
+    Flush();
     OnVolumeChangeEvent.Raise();
 }
 

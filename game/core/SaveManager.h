@@ -16,6 +16,8 @@ public:
 
     static inline engine::Event<> OnSensitivityChangeEvent;
     static inline engine::Event<> OnVolumeChangeEvent;
+    // A write did not reach permanent storage (the store has logged why).
+    static inline engine::Event<> OnSaveFailedEvent;
 
     static void SaveLevel(const std::string& sceneName);
     static std::optional<std::string> LoadLevel();
@@ -24,4 +26,7 @@ public:
     static float LoadSensitivity();
     static void SaveVolume(float value);
     static float LoadVolume();
+
+private:
+    static bool Flush();
 };

@@ -87,3 +87,17 @@ TEST_F(GameFixture, PlaySoundWithoutAClipWarns) {
     AudioController::instance->PlaySound(nullptr);
     EXPECT_EQ(log.Count("PlaySound called without a sound to play"), 2);
 }
+
+TEST_F(GameFixture, AFailedSaveIsNeitherLoggedAsSavedNorSilent) {
+    std::filesystem::create_directory(t->dataDir() / "prefs.json");  // in the way of every save
+    t->Restart();
+    Start("Plain");
+    int failures = 0;
+    auto id = SaveManager::OnSaveFailedEvent.Subscribe([&] { ++failures; });
+    SaveManager::SaveLevel("LevelB");
+    SaveManager::SaveVolume(0.7f);
+    SaveManager::OnSaveFailedEvent.Unsubscribe(id);
+    EXPECT_EQ(failures, 2);
+    EXPECT_FALSE(log.Contains("Saving scene: LevelB"));
+    EXPECT_TRUE(log.Contains("Could not save settings"));
+}
