@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ParseJson.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
@@ -16,14 +17,14 @@ std::shared_ptr<const void> LoadClip(Assets& assets, const std::string& name, st
     nlohmann::json recipe;
     std::string file = "sounds/" + name + ".json";
     if (!assets.ReadJson(file, recipe, error)) return nullptr;
-    if (!recipe.is_object() || !recipe.contains("length") || !recipe["length"].is_number() ||
-        recipe["length"].get<float>() <= 0) {
+    float length = 0;
+    if (!recipe.is_object() || !recipe.contains("length") || !JsonFloat(recipe["length"], length) || length <= 0) {
         error = file + ": a sound recipe needs a positive \"length\" in seconds";
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->length = recipe["length"].get<float>();
+    clip->length = length;
     const Runtime* rt = Runtime::CurrentOrNull();
     auto dir = rt && !rt->config().soundsDir.empty() ? rt->config().soundsDir : assets.dir() / "sounds";
     clip->wavFile = dir / (name + ".wav");

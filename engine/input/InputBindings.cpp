@@ -1,7 +1,10 @@
 #include "engine/input/InputBindings.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ParseJson.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -9,6 +12,9 @@ namespace engine {
 namespace {
 
 using json = nlohmann::json;
+
+// Far beyond any sensible sensitivity; an axis value a thousand times a full press is a mistake.
+constexpr int kMaxScale = 1000;
 
 struct Reader {
     const std::string& file;
@@ -55,11 +61,12 @@ struct Reader {
     }
     bool Scale(const json& j, const std::string& entry, float& out) {
         if (!j.contains("scale")) return true;
-        if (!j["scale"].is_number()) {
-            Fail(entry, "\"scale\" must be a number");
+        float scale = 0;
+        if (!JsonFloat(j["scale"], scale) || std::abs(scale) > kMaxScale) {
+            Fail(entry, "\"scale\" must be a number from -" + std::to_string(kMaxScale) + " to " + std::to_string(kMaxScale));
             return false;
         }
-        out = j["scale"].get<float>();
+        out = scale;
         return true;
     }
 
@@ -74,12 +81,12 @@ struct Reader {
         }
         if (j.contains("mouseButton")) {
             out.kind = ActionSource::Kind::MouseButton;
-            const json& b = j["mouseButton"];
-            if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 2) {
+            int button = -1;
+            if (!JsonInt(j["mouseButton"], button) || button < 0 || button > 2) {
                 Fail(entry, "\"mouseButton\" must be 0 (left), 1 (right) or 2 (middle)");
                 return false;
             }
-            out.mouseButton = b.get<int>();
+            out.mouseButton = button;
             return true;
         }
         if (j.contains("touchButton")) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ParseJson.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Fields.h"
 
@@ -57,7 +58,21 @@ bool Assets::IsSafeName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
+bool Assets::IsSafePath(const std::string& path) {
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        if (!IsSafeName(path.substr(start, slash - start))) return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
 bool Assets::ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const {
+    if (!IsSafePath(relativePath)) {
+        error = relativePath + ": not a path inside the assets folders";
+        return false;
+    }
     std::ifstream in;
     for (auto& d : dirs_) {
         in.clear();
@@ -70,10 +85,9 @@ bool Assets::ReadJson(const std::string& relativePath, nlohmann::json& out, std:
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = relativePath + ": malformed JSON: " + e.what();
+    std::string why;
+    if (!ParseJson(ss.str(), out, why)) {
+        error = relativePath + ": malformed JSON: " + why;
         return false;
     }
     return true;

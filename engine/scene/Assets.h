@@ -40,6 +40,8 @@ public:
     // Reads a JSON file under the assets folders. Names are checked: no way out of the folder.
     bool ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const;
     static bool IsSafeName(const std::string& name);
+    // Plain names joined by '/': relative, and never climbing out.
+    static bool IsSafePath(const std::string& path);
 
 private:
     std::vector<std::filesystem::path> dirs_;

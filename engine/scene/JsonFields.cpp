@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParseJson.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -61,15 +62,15 @@ void JsonFieldReader::Value(std::string_view name, bool& v) {
 
 void JsonFieldReader::Value(std::string_view name, int& v) {
     if (const json* j = Find(name)) {
-        if (j->is_number_integer()) v = j->get<int>();
-        else Fail(name, "expected a whole number");
+        if (!j->is_number_integer()) Fail(name, "expected a whole number");
+        else if (!JsonInt(*j, v)) Fail(name, "whole number out of range");
     }
 }
 
 void JsonFieldReader::Value(std::string_view name, float& v) {
     if (const json* j = Find(name)) {
-        if (j->is_number()) v = j->get<float>();
-        else Fail(name, "expected a number");
+        if (!j->is_number()) Fail(name, "expected a number");
+        else if (!JsonFloat(*j, v)) Fail(name, "number out of range");
     }
 }
 
@@ -87,11 +88,10 @@ bool JsonFieldReader::Floats(std::string_view name, const json& j, float (&out)[
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
-            Fail(name, "expected a list of " + std::to_string(N) + " numbers");
+        if (!JsonFloat(j[static_cast<size_t>(i)], out[i])) {
+            Fail(name, "expected a list of " + std::to_string(N) + " numbers in range");
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
     }
     return true;
 }
@@ -127,10 +127,8 @@ bool ParseColor(const json& j, glm::vec4& out) {
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         glm::vec4 c(1);
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            c[static_cast<int>(i)] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!JsonFloat(j[i], c[static_cast<int>(i)])) return false;
         out = c;
         return true;
     }

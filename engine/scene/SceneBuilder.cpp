@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParseJson.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Layers.h"
@@ -116,7 +117,7 @@ GameObject* SceneBuilder::BuildObject(const json& entry, GameObject* parent, Gam
     if (entry.contains("layer")) {
         const json& l = entry["layer"];
         int layer = -1;
-        if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_number_integer()) JsonInt(l, layer);
         else if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
         if (layer < 0 || layer >= Layers::kCount) errors_.push_back(where + ": unknown layer " + l.dump());
         else go->setLayer(layer);

@@ -40,7 +40,13 @@ bool SceneManager::LoadBuildList() {
             build_.clear();
             return false;
         }
-        build_.push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
+        std::string file = e["file"].get<std::string>();
+        if (!Assets::IsSafePath(file)) {
+            Log::Error("Build list: \"" + file + "\" is not a path inside the assets folders");
+            build_.clear();
+            return false;
+        }
+        build_.push_back({e["name"].get<std::string>(), std::move(file)});
     }
     return true;
 }

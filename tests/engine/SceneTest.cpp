@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Light.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Fields.h"
@@ -98,9 +100,10 @@ TEST(Scenes, DesignerFieldsAndReferencesAreSet) {
 
 TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     std::vector<Case> cases = {
         {R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "object \"X\": unknown component type \"Nope\""},
         {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "sped": 1}]}]})", "unknown field \"sped\""},
@@ -119,11 +122,25 @@ TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
         {R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "outputAudioMixerGroup": "Loud"}]}]})",
          "outputAudioMixerGroup \"Loud\" is none of Effects, Music, Ambience, Voice"},
         {R"({"objects": [{"template": "Loop", "name": ["X"]}]})", "\"name\" must be a text"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "junk": )" + deep + "}]}]}",
+         "malformed JSON: nested deeper than 64 levels"},
+        {R"({"objects": [{"template": "Deep"}]})", "templates/Deep.json: malformed JSON: nested deeper than 64 levels"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+         "field \"speed\": number out of range"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "speed": 1e999}]}]})", "malformed JSON"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "count": 4294967296}]}]})",
+         "field \"count\": whole number out of range"},
+        {R"({"objects": [{"name": "X", "position": [-1e308, 0, 0]}]})",
+         "field \"position\": expected a list of 3 numbers in range"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "tint": [1, 1e300, 1]}]}]})",
+         "field \"tint\": expected a colour"},
+        {R"({"objects": [{"name": "X", "layer": 4294967296}]})", "unknown layer 4294967296"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 120));
         TempAssets a({{"Home", R"({"objects": [{"name": "HomeMarker"}]})"}, {"Bad", c.text}},
-                     {{"Loop", R"({"name": "L", "children": [{"template": "Loop"}]})"}});
+                     {{"Loop", R"({"name": "L", "children": [{"template": "Loop"}]})"},
+                      {"Deep", R"({"name": "D", "junk": )" + deep + "}"}});
         TestRuntime t(a.dir);
         ASSERT_TRUE(t->scenes().LoadSceneNow("Home"));
         engine::LogCapture log;
@@ -176,6 +193,19 @@ TEST(Scenes, NamesOutsideTheBuildListAreRefused) {
     EXPECT_FALSE(t->scenes().LoadScene(7));
     EXPECT_TRUE(log.Contains("\"Nope\" is not in the build list"));
     EXPECT_EQ(t->scenes().activeScene().name, "Home");
+}
+
+TEST(Scenes, BuildListFilesOutsideTheAssetsAreRefused) {
+    for (std::string file : {"/etc/passwd", "../scenes/Home.json", "scenes/../../x.json", "scenes//Home.json", ""}) {
+        SCOPED_TRACE(file);
+        TempAssets a(std::map<std::string, std::string>{{"Home", R"({"objects": []})"}});
+        std::ofstream(a.dir / "build.json") << nlohmann::json{{"scenes", {{{"name", "Home"}, {"file", file}}}}}.dump();
+        engine::LogCapture log;
+        TestRuntime t(a.dir);
+        EXPECT_TRUE(t->scenes().buildList().empty());
+        EXPECT_TRUE(log.Contains("Build list: \"" + file + "\" is not a path inside the assets folders"))
+            << ::testing::PrintToString(log.Texts());
+    }
 }
 
 TEST(Scenes, LoadReplacesTheSceneButKeepsSurvivorsAndNotifies) {
