@@ -25,13 +25,22 @@ struct RefSlot {
     std::string typeName;                       // for error messages
     std::function<bool(Component*)> accepts;    // Component kind only
     std::function<void(Object*)> set;           // GameObject*, Transform* or Component*
+    bool required = false;
+    std::function<bool()> isSet;
 };
 
 // A reference to a named asset (template, clip, dialogue, animator controller...).
 struct AssetSlot {
     std::string kind;                                            // folder under assets/
     std::function<bool(const std::string& name, std::string& error)> set;
+    bool required = false;
+    std::function<bool()> isSet;
 };
+
+// A reference the component cannot work without: a scene that leaves it empty is refused
+// ("<field> is not set") when it loads and by the scene checker.
+enum class FieldRule { Optional, Required };
+inline constexpr FieldRule Required = FieldRule::Required;
 
 class FieldVisitor;
 
@@ -90,8 +99,10 @@ public:
     }
 
     template <class T>
-    void Field(std::string_view name, Handle<T>& h) {
+    void Field(std::string_view name, Handle<T>& h, FieldRule rule = FieldRule::Optional) {
         RefSlot slot;
+        slot.required = rule == FieldRule::Required;
+        slot.isSet = [&h] { return static_cast<bool>(h); };
         if constexpr (std::is_same_v<T, GameObject>) {
             slot.kind = RefSlot::Kind::Object;
             slot.typeName = "GameObject";
@@ -110,8 +121,10 @@ public:
     }
 
     template <class T>
-    void Field(std::string_view name, AssetRef<T>& ref) {
+    void Field(std::string_view name, AssetRef<T>& ref, FieldRule rule = FieldRule::Optional) {
         AssetSlot slot;
+        slot.required = rule == FieldRule::Required;
+        slot.isSet = [&ref] { return static_cast<bool>(ref); };
         slot.kind = T::AssetKind();
         slot.set = [&ref](const std::string& assetName, std::string& error) {
             std::shared_ptr<const void> raw;
@@ -138,6 +151,9 @@ private:
 };
 
 std::string DemangledTypeName(const std::type_info& info);
+
+// Adds "<field> is not set" for every required reference of the component that is empty.
+void CheckRequiredFields(Component& component, std::vector<std::string>& errors);
 
 template <class T>
 std::string FieldVisitor::TypeLabel() {

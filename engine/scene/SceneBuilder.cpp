@@ -241,6 +241,7 @@ void SceneBuilder::ApplyFields() {
     for (auto& p : pending_) {
         if (p.fromInstance) continue;
         std::vector<std::string> problems;
+        CheckRequiredFields(*p.component, problems);
         p.component->Validate(problems);
         for (auto& e : problems) errors_.push_back(p.where + ": " + e);
     }

@@ -6,17 +6,14 @@
 REGISTER_COMPONENT(Clown);
 
 void Clown::Fields(engine::FieldVisitor& v) {
-    v.Field("spawnPositionGoofyRun", spawnPositionGoofyRun);
-    v.Field("animator", animator);
-    v.Field("sfxHorn", sfxHorn);
+    v.Field("spawnPositionGoofyRun", spawnPositionGoofyRun, engine::Required);
+    v.Field("animator", animator, engine::Required);
+    v.Field("sfxHorn", sfxHorn, engine::Required);
 }
 
 void Clown::Validate(std::vector<std::string>& errors) const {
-    if (!spawnPositionGoofyRun) errors.push_back("spawnPositionGoofyRun is not set");
-    if (!animator) errors.push_back("animator is not set");
-    else if (animator->controller && !animator->HasState("Goofy_Run"))
+    if (animator && animator->controller && !animator->HasState("Goofy_Run"))
         errors.push_back("animator has no state \"Goofy_Run\"");
-    if (!sfxHorn) errors.push_back("sfxHorn is not set");
 }
 
 void Clown::Scare(ClownScare scare) {

@@ -12,7 +12,6 @@ public:
     void AnimateDeath() { Play("Death"); }
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 private:
     void Play(const std::string& state);

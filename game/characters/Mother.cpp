@@ -13,10 +13,9 @@ REGISTER_COMPONENT(Mother);
 
 using Key = MotherFSMStateType;
 
-void Mother::Fields(engine::FieldVisitor& v) { v.Field("interactableHandler", interactableHandler); }
+void Mother::Fields(engine::FieldVisitor& v) { v.Field("interactableHandler", interactableHandler, engine::Required); }
 
 void Mother::Validate(std::vector<std::string>& errors) const {
-    if (!interactableHandler) errors.push_back("interactableHandler is not set");
     const engine::GameObject* go = gameObject();
     if (!go->GetComponent<MotherAnimationHandler>()) errors.push_back("a Mother needs a MotherAnimationHandler beside it");
     if (!go->GetComponent<MotherObjectHolder>()) errors.push_back("a Mother needs a MotherObjectHolder beside it");

@@ -4,11 +4,7 @@
 
 REGISTER_COMPONENT(MotherAnimationHandler);
 
-void MotherAnimationHandler::Fields(engine::FieldVisitor& v) { v.Field("animator", animator); }
-
-void MotherAnimationHandler::Validate(std::vector<std::string>& errors) const {
-    if (!animator) errors.push_back("animator is not set");
-}
+void MotherAnimationHandler::Fields(engine::FieldVisitor& v) { v.Field("animator", animator, engine::Required); }
 
 void MotherAnimationHandler::Play(const std::string& state) {
     if (animator) animator->Play(state);

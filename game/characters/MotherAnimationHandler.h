@@ -14,7 +14,6 @@ public:
     void AnimateSeizure() { Play("SeizureStanding"); }
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 private:
     void Play(const std::string& state);

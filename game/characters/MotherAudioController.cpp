@@ -5,13 +5,8 @@
 REGISTER_COMPONENT(MotherAudioController);
 
 void MotherAudioController::Fields(engine::FieldVisitor& v) {
-    v.Field("eatingSfx", eatingSfx);
-    v.Field("sfxScreaming", sfxScreaming);
-}
-
-void MotherAudioController::Validate(std::vector<std::string>& errors) const {
-    if (!eatingSfx) errors.push_back("eatingSfx is not set");
-    if (!sfxScreaming) errors.push_back("sfxScreaming is not set");
+    v.Field("eatingSfx", eatingSfx, engine::Required);
+    v.Field("sfxScreaming", sfxScreaming, engine::Required);
 }
 
 engine::Sequence MotherAudioController::PlayEating() { return Burst(eatingSfx); }

@@ -14,7 +14,6 @@ public:
     void StopScreaming();
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 private:
     static engine::Sequence Burst(engine::Handle<engine::AudioSource> sfx);

@@ -4,11 +4,10 @@
 
 REGISTER_COMPONENT(MotherClownAudioController);
 
-void MotherClownAudioController::Fields(engine::FieldVisitor& v) { v.Field("sfxLaughing", sfxLaughing); }
+void MotherClownAudioController::Fields(engine::FieldVisitor& v) { v.Field("sfxLaughing", sfxLaughing, engine::Required); }
 
 void MotherClownAudioController::Validate(std::vector<std::string>& errors) const {
-    if (!sfxLaughing) errors.push_back("sfxLaughing is not set");
-    else if (!sfxLaughing->clip) errors.push_back("sfxLaughing has no clip");
+    if (sfxLaughing && !sfxLaughing->clip) errors.push_back("sfxLaughing has no clip");
 }
 
 engine::Sequence MotherClownAudioController::PlayLaugh() { return Laugh(sfxLaughing); }

@@ -14,11 +14,7 @@ Hittable* HittableOf(MotherClown& clown) {
 }
 }  // namespace
 
-void MotherHitHandler::Fields(engine::FieldVisitor& v) { v.Field("bloodPrefab", bloodPrefab); }
-
-void MotherHitHandler::Validate(std::vector<std::string>& errors) const {
-    if (!bloodPrefab) errors.push_back("bloodPrefab is not set");
-}
+void MotherHitHandler::Fields(engine::FieldVisitor& v) { v.Field("bloodPrefab", bloodPrefab, engine::Required); }
 
 void MotherHitHandler::Awake() {
     motherClown = GetComponentInParent<MotherClown>(true);

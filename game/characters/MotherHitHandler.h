@@ -13,7 +13,6 @@ public:
     engine::AssetRef<engine::TemplateAsset> bloodPrefab;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Awake() override;

@@ -6,11 +6,7 @@
 
 REGISTER_COMPONENT(MotherObjectHolder);
 
-void MotherObjectHolder::Fields(engine::FieldVisitor& v) { v.Field("objectHolder", objectHolder); }
-
-void MotherObjectHolder::Validate(std::vector<std::string>& errors) const {
-    if (!objectHolder) errors.push_back("objectHolder is not set");
-}
+void MotherObjectHolder::Fields(engine::FieldVisitor& v) { v.Field("objectHolder", objectHolder, engine::Required); }
 
 void MotherObjectHolder::HoldObject(engine::GameObject* item) {
     if (!item) return;

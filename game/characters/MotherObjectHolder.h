@@ -10,7 +10,6 @@ public:
     engine::GameObject* HeldObject() const { return heldObject.get(); }
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 private:
     engine::Handle<engine::Transform> objectHolder;

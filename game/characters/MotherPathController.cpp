@@ -4,11 +4,7 @@
 
 REGISTER_COMPONENT(MotherPathController);
 
-void MotherPathController::Fields(engine::FieldVisitor& v) { v.Field("aiPath", aiPath); }
-
-void MotherPathController::Validate(std::vector<std::string>& errors) const {
-    if (!aiPath) errors.push_back("aiPath is not set");
-}
+void MotherPathController::Fields(engine::FieldVisitor& v) { v.Field("aiPath", aiPath, engine::Required); }
 
 void MotherPathController::Start() {
     if (aiPath) aiPath->OnTargetReachedEvent.Subscribe(this, &MotherPathController::Relay);

@@ -18,7 +18,6 @@ public:
     engine::NavMeshAgent* Agent() const;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Start() override;

@@ -11,11 +11,10 @@ REGISTER_COMPONENT(PlayerDetector);
 
 void PlayerDetector::Fields(engine::FieldVisitor& v) {
     v.Field("playerLayer", playerLayer);
-    v.Field("boxCollider", boxCollider);
+    v.Field("boxCollider", boxCollider, engine::Required);
 }
 
 void PlayerDetector::Validate(std::vector<std::string>& errors) const {
-    if (!boxCollider) errors.push_back("boxCollider is not set");
     if (playerLayer == 0) errors.push_back("playerLayer is an empty layer mask");
 }
 

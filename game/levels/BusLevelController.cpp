@@ -11,15 +11,9 @@ REGISTER_COMPONENT(BusLevelController);
 using PlayerStates::PlayerFSMStateType;
 
 void BusLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
-    v.Field("bus", bus);
-    v.Field("busSpeaker", busSpeaker);
-}
-
-void BusLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!bus) errors.push_back("bus is not set");
-    if (!busSpeaker) errors.push_back("busSpeaker is not set");
+    v.Field("player", player, engine::Required);
+    v.Field("bus", bus, engine::Required);
+    v.Field("busSpeaker", busSpeaker, engine::Required);
 }
 
 PlayerFSMStateType BusLevelController::GetNextPlayerSittingState() {

@@ -23,42 +23,21 @@ std::string VectorText(const glm::vec3& v) {
 }  // namespace
 
 void HouseOneLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("mother", mother);
-    v.Field("player", player);
-    v.Field("tv", tv);
-    v.Field("rockingChair", rockingChair);
-    v.Field("purse", purse);
-    v.Field("door", door);
-    v.Field("motherInviteWatchDialogue", motherInviteWatchDialogue);
-    v.Field("motherMakeItWork", motherMakeItWork);
-    v.Field("motherSecondBowlRequest", motherSecondBowlRequest);
-    v.Field("motherStoreRequest", motherStoreRequest);
-    v.Field("motherGrabCash", motherGrabCash);
-    v.Field("motherAppearsAfterSecondBowl", motherAppearsAfterSecondBowl);
-    v.Field("triggerPurseFall", triggerPurseFall);
-    v.Field("motherAppearAfterSecondBowlPosition", motherAppearAfterSecondBowlPosition);
-    v.Field("sfxMotherAppear", sfxMotherAppear);
-}
-
-void HouseOneLevelController::Validate(std::vector<std::string>& errors) const {
-    auto need = [&errors](bool set, const char* name) {
-        if (!set) errors.push_back(std::string(name) + " is not set");
-    };
-    need(static_cast<bool>(mother), "mother");
-    need(static_cast<bool>(player), "player");
-    need(static_cast<bool>(tv), "tv");
-    need(static_cast<bool>(rockingChair), "rockingChair");
-    need(static_cast<bool>(purse), "purse");
-    need(static_cast<bool>(door), "door");
-    need(static_cast<bool>(motherInviteWatchDialogue), "motherInviteWatchDialogue");
-    need(static_cast<bool>(motherMakeItWork), "motherMakeItWork");
-    need(static_cast<bool>(motherSecondBowlRequest), "motherSecondBowlRequest");
-    need(static_cast<bool>(motherStoreRequest), "motherStoreRequest");
-    need(static_cast<bool>(motherGrabCash), "motherGrabCash");
-    need(static_cast<bool>(motherAppearsAfterSecondBowl), "motherAppearsAfterSecondBowl");
-    need(static_cast<bool>(triggerPurseFall), "triggerPurseFall");
-    need(static_cast<bool>(motherAppearAfterSecondBowlPosition), "motherAppearAfterSecondBowlPosition");
-    need(static_cast<bool>(sfxMotherAppear), "sfxMotherAppear");
+    v.Field("mother", mother, engine::Required);
+    v.Field("player", player, engine::Required);
+    v.Field("tv", tv, engine::Required);
+    v.Field("rockingChair", rockingChair, engine::Required);
+    v.Field("purse", purse, engine::Required);
+    v.Field("door", door, engine::Required);
+    v.Field("motherInviteWatchDialogue", motherInviteWatchDialogue, engine::Required);
+    v.Field("motherMakeItWork", motherMakeItWork, engine::Required);
+    v.Field("motherSecondBowlRequest", motherSecondBowlRequest, engine::Required);
+    v.Field("motherStoreRequest", motherStoreRequest, engine::Required);
+    v.Field("motherGrabCash", motherGrabCash, engine::Required);
+    v.Field("motherAppearsAfterSecondBowl", motherAppearsAfterSecondBowl, engine::Required);
+    v.Field("triggerPurseFall", triggerPurseFall, engine::Required);
+    v.Field("motherAppearAfterSecondBowlPosition", motherAppearAfterSecondBowlPosition, engine::Required);
+    v.Field("sfxMotherAppear", sfxMotherAppear, engine::Required);
 }
 
 void HouseOneLevelController::UpdateMotherDialogue(const engine::AssetRef<DialogueAsset>& dialogueAsset) {

@@ -36,7 +36,6 @@ public:
     int SmacksCount() const { return smacksCount; }
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Start() override;

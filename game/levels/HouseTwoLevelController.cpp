@@ -13,35 +13,25 @@
 REGISTER_COMPONENT(HouseTwoLevelController);
 
 void HouseTwoLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
-    v.Field("mother", mother);
-    v.Field("motherClown", motherClown);
-    v.Field("tv", tv);
-    v.Field("door", door);
-    v.Field("rockingChair", rockingChair);
-    v.Field("bonkerooCereal", bonkerooCereal);
-    v.Field("dialogueConvulsingStart", dialogueConvulsingStart);
+    v.Field("player", player, engine::Required);
+    v.Field("mother", mother, engine::Required);
+    v.Field("motherClown", motherClown, engine::Required);
+    v.Field("tv", tv, engine::Required);
+    v.Field("door", door, engine::Required);
+    v.Field("rockingChair", rockingChair, engine::Required);
+    v.Field("bonkerooCereal", bonkerooCereal, engine::Required);
+    v.Field("dialogueConvulsingStart", dialogueConvulsingStart, engine::Required);
     v.Field("lights", lights);
-    v.Field("sfxLightSwitch", sfxLightSwitch);
-    v.Field("sfxHorn", sfxHorn);
+    v.Field("sfxLightSwitch", sfxLightSwitch, engine::Required);
+    v.Field("sfxHorn", sfxHorn, engine::Required);
     v.Field("flickerDuration", flickerDuration);
     v.Field("minFlickerInterval", minFlickerInterval);
     v.Field("maxFlickerInterval", maxFlickerInterval);
 }
 
 void HouseTwoLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!mother) errors.push_back("mother is not set");
-    if (!motherClown) errors.push_back("motherClown is not set");
-    if (!tv) errors.push_back("tv is not set");
-    if (!door) errors.push_back("door is not set");
-    if (!rockingChair) errors.push_back("rockingChair is not set");
-    if (!bonkerooCereal) errors.push_back("bonkerooCereal is not set");
-    if (!dialogueConvulsingStart) errors.push_back("dialogueConvulsingStart is not set");
     for (const auto& light : lights)
         if (!light) errors.push_back("lights holds an unset light");
-    if (!sfxLightSwitch) errors.push_back("sfxLightSwitch is not set");
-    if (!sfxHorn) errors.push_back("sfxHorn is not set");
     if (minFlickerInterval <= 0 || maxFlickerInterval < minFlickerInterval)
         errors.push_back("the flicker intervals must be positive and in order");
 }

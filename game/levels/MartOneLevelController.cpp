@@ -26,7 +26,7 @@ double ClipLength(const engine::AudioSource* sfx) { return sfx && sfx->clip ? sf
 }  // namespace
 
 void MartOneLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
+    v.Field("player", player, engine::Required);
     v.Field("sfxDing", sfxDing);
     v.Field("sfxLightBurst", sfxLightBurst);
     v.Field("sfxLightBurstAfter", sfxLightBurstAfter);
@@ -34,27 +34,16 @@ void MartOneLevelController::Fields(engine::FieldVisitor& v) {
     v.Field("sfxSlash", sfxSlash);
     v.Field("sfxScream", sfxScream);
     v.Field("sfxClownHorn", sfxClownHorn);
-    v.Field("triggerLightOff", triggerLightOff);
-    v.Field("register", register_);
-    v.Field("martWorker", martWorker);
-    v.Field("martWorkerDead", martWorkerDead);
-    v.Field("martWorkerDeadSpeaker", martWorkerDeadSpeaker);
-    v.Field("door", door);
-    v.Field("dollarPrefab", dollarPrefab);
+    v.Field("triggerLightOff", triggerLightOff, engine::Required);
+    v.Field("register", register_, engine::Required);
+    v.Field("martWorker", martWorker, engine::Required);
+    v.Field("martWorkerDead", martWorkerDead, engine::Required);
+    v.Field("martWorkerDeadSpeaker", martWorkerDeadSpeaker, engine::Required);
+    v.Field("door", door, engine::Required);
+    v.Field("dollarPrefab", dollarPrefab, engine::Required);
     v.Field("lights", lights);
     v.Field("shelves", shelves);
     v.Field("canEnterNextLevel", canEnterNextLevel);
-}
-
-void MartOneLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!triggerLightOff) errors.push_back("triggerLightOff is not set");
-    if (!register_) errors.push_back("register is not set");
-    if (!martWorker) errors.push_back("martWorker is not set");
-    if (!martWorkerDead) errors.push_back("martWorkerDead is not set");
-    if (!martWorkerDeadSpeaker) errors.push_back("martWorkerDeadSpeaker is not set");
-    if (!door) errors.push_back("door is not set");
-    if (!dollarPrefab) errors.push_back("dollarPrefab is not set");
 }
 
 void MartOneLevelController::Actions(engine::ActionList& a) { a.Add("PlaySfxDing", [this] { PlaySfxDing(); }); }

@@ -53,7 +53,6 @@ public:
     void PlaySfxDing();
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
     void Actions(engine::ActionList& a) override;
 
 protected:

@@ -8,13 +8,8 @@ REGISTER_COMPONENT(OutsideOneLevelController);
 using PlayerStates::PlayerFSMStateType;
 
 void OutsideOneLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
-    v.Field("dollarPrefab", dollarPrefab);
-}
-
-void OutsideOneLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!dollarPrefab) errors.push_back("dollarPrefab is not set");
+    v.Field("player", player, engine::Required);
+    v.Field("dollarPrefab", dollarPrefab, engine::Required);
 }
 
 PlayerFSMStateType OutsideOneLevelController::GetNextPlayerSittingState() {

@@ -15,7 +15,6 @@ public:
     PlayerStates::PlayerFSMStateType GetNextPlayerSittingState() override;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Awake() override;

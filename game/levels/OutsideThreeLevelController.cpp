@@ -24,28 +24,20 @@ glm::vec2 RandomInsideUnitCircle() {
 }  // namespace
 
 void OutsideThreeLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
-    v.Field("bus", bus);
+    v.Field("player", player, engine::Required);
+    v.Field("bus", bus, engine::Required);
     v.Field("possibleSpawnPositions", possibleSpawnPositions);
     v.Field("spawnRadius", spawnRadius);
-    v.Field("weapon", weapon);
-    v.Field("clownPrefab", clownPrefab);
-    v.Field("triggerClownSpawn", triggerClownSpawn);
-    v.Field("triggerClownSpawnPosition", triggerClownSpawnPosition);
-    v.Field("sfxHorn", sfxHorn);
-    v.Field("musicChase", musicChase);
+    v.Field("weapon", weapon, engine::Required);
+    v.Field("clownPrefab", clownPrefab, engine::Required);
+    v.Field("triggerClownSpawn", triggerClownSpawn, engine::Required);
+    v.Field("triggerClownSpawnPosition", triggerClownSpawnPosition, engine::Required);
+    v.Field("sfxHorn", sfxHorn, engine::Required);
+    v.Field("musicChase", musicChase, engine::Required);
 }
 
 void OutsideThreeLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!bus) errors.push_back("bus is not set");
     if (spawnRadius < 0) errors.push_back("spawnRadius is negative");
-    if (!weapon) errors.push_back("weapon is not set");
-    if (!clownPrefab) errors.push_back("clownPrefab is not set");
-    if (!triggerClownSpawn) errors.push_back("triggerClownSpawn is not set");
-    if (!triggerClownSpawnPosition) errors.push_back("triggerClownSpawnPosition is not set");
-    if (!sfxHorn) errors.push_back("sfxHorn is not set");
-    if (!musicChase) errors.push_back("musicChase is not set");
 }
 
 PlayerFSMStateType OutsideThreeLevelController::GetNextPlayerSittingState() {

@@ -9,21 +9,12 @@ REGISTER_COMPONENT(OutsideTwoLevelController);
 using PlayerStates::PlayerFSMStateType;
 
 void OutsideTwoLevelController::Fields(engine::FieldVisitor& v) {
-    v.Field("player", player);
-    v.Field("triggerGoofyRun", triggerGoofyRun);
-    v.Field("triggerSfxClownVoice", triggerSfxClownVoice);
-    v.Field("clown", clown);
-    v.Field("sfxClownVoice", sfxClownVoice);
-    v.Field("bonkerooCerealPrefab", bonkerooCerealPrefab);
-}
-
-void OutsideTwoLevelController::Validate(std::vector<std::string>& errors) const {
-    if (!player) errors.push_back("player is not set");
-    if (!triggerGoofyRun) errors.push_back("triggerGoofyRun is not set");
-    if (!triggerSfxClownVoice) errors.push_back("triggerSfxClownVoice is not set");
-    if (!clown) errors.push_back("clown is not set");
-    if (!sfxClownVoice) errors.push_back("sfxClownVoice is not set");
-    if (!bonkerooCerealPrefab) errors.push_back("bonkerooCerealPrefab is not set");
+    v.Field("player", player, engine::Required);
+    v.Field("triggerGoofyRun", triggerGoofyRun, engine::Required);
+    v.Field("triggerSfxClownVoice", triggerSfxClownVoice, engine::Required);
+    v.Field("clown", clown, engine::Required);
+    v.Field("sfxClownVoice", sfxClownVoice, engine::Required);
+    v.Field("bonkerooCerealPrefab", bonkerooCerealPrefab, engine::Required);
 }
 
 PlayerFSMStateType OutsideTwoLevelController::GetNextPlayerSittingState() {

@@ -24,18 +24,11 @@ REGISTER_COMPONENT(Player);
 using Key = PlayerStates::PlayerFSMStateType;
 
 void Player::Fields(engine::FieldVisitor& v) {
-    v.Field("playerMovement", playerMovement);
-    v.Field("playerInteractor", playerInteractor);
-    v.Field("footsteps", footsteps);
-    v.Field("inventory", inventory);
+    v.Field("playerMovement", playerMovement, engine::Required);
+    v.Field("playerInteractor", playerInteractor, engine::Required);
+    v.Field("footsteps", footsteps, engine::Required);
+    v.Field("inventory", inventory, engine::Required);
     v.Field("sfxEaten", sfxEaten);
-}
-
-void Player::Validate(std::vector<std::string>& errors) const {
-    if (!playerMovement) errors.push_back("playerMovement is not set");
-    if (!playerInteractor) errors.push_back("playerInteractor is not set");
-    if (!footsteps) errors.push_back("footsteps is not set");
-    if (!inventory) errors.push_back("inventory is not set");
 }
 
 void Player::Awake() {

@@ -37,7 +37,6 @@ public:
     std::string CurrentStateName() const;
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Awake() override;

@@ -43,6 +43,18 @@ protected:
 };
 REGISTER_COMPONENT(Probe);
 
+// References it cannot work without.
+class Needy : public engine::Component {
+public:
+    engine::Handle<engine::Light> lamp;
+    engine::AssetRef<engine::TemplateAsset> spawn;
+    void Fields(engine::FieldVisitor& v) override {
+        v.Field("lamp", lamp, engine::Required);
+        v.Field("spawn", spawn, engine::Required);
+    }
+};
+REGISTER_COMPONENT(Needy);
+
 // A throwaway assets folder with a build list of the given scenes.
 struct TempAssets {
     std::filesystem::path dir = TestRuntime::MakeTempDir();
@@ -121,6 +133,11 @@ TEST(Scenes, FaultyScenesAreRefusedWithWhereAndWhyAndTheGameStays) {
         {R"({"objects": [{"name": 5}]})", "\"name\" must be a text"},
         {R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "outputAudioMixerGroup": "Loud"}]}]})",
          "outputAudioMixerGroup \"Loud\" is none of Effects, Music, Ambience, Voice"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Needy", "spawn": "Loop"}]}]})",
+         "object \"X\" component \"Needy\": lamp is not set"},
+        {R"({"objects": [{"name": "X", "children": [{"name": "Lamp", "components": [{"type": "Light"}]}],
+             "components": [{"type": "Needy", "lamp": "X/Lamp"}]}]})",
+         "object \"X\" component \"Needy\": spawn is not set"},
         {R"({"objects": [{"template": "Loop", "name": ["X"]}]})", "\"name\" must be a text"},
         {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "junk": )" + deep + "}]}]}",
          "malformed JSON: nested deeper than 64 levels"},

@@ -2,6 +2,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Fields.h"
 #include "game/levels/MartOneLevelController.h"
 #include "game/player/Inventory.h"
 #include "game/world/CerealIngredient.h"
@@ -174,8 +175,9 @@ TEST_F(Mart, TheRegisterTakesMoneyOnlyOnce) {
 TEST_F(Mart, AControllerWiredToNothingSaysSoAndTheSceneGoesOn) {
     auto* bare = t->CreateObject("Bare Mart")->AddComponent<MartOneLevelController>();
     std::vector<std::string> errors;
+    engine::CheckRequiredFields(*bare, errors);
     bare->Validate(errors);
-    EXPECT_EQ(errors.size(), 8u);
+    EXPECT_EQ(errors.size(), 8u) << ::testing::PrintToString(errors);
     t.Frames(2);
     EXPECT_TRUE(log.Contains("MartOneLevelController: the player arrives without money"));
     EXPECT_FALSE(bare->CanEnterNextLevel());
