@@ -34,6 +34,14 @@ void Animator::Fields(FieldVisitor& v) {
     v.Field("speed", speed);
 }
 
+void CheckPlayedStates(const Animator* animator, std::initializer_list<std::string_view> states,
+                       std::vector<std::string>& errors) {
+    if (!animator || !animator->controller) return;
+    for (std::string_view state : states)
+        if (!animator->HasState(std::string(state)))
+            errors.push_back("animator has no state \"" + std::string(state) + "\"");
+}
+
 void Animator::Validate(std::vector<std::string>& errors) const {
     if (!controller) {
         errors.push_back("an Animator needs a controller");

@@ -1,5 +1,7 @@
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -38,5 +40,10 @@ private:
     void Apply(int layer);
     std::vector<LayerState> layers_;
 };
+
+// For a component's Validate: the states it plays, named once, must be states of its animator's
+// controller, so a misspelt state fails the scene check instead of warning in play.
+void CheckPlayedStates(const Animator* animator, std::initializer_list<std::string_view> states,
+                       std::vector<std::string>& errors);
 
 }  // namespace engine

@@ -12,8 +12,7 @@ void Clown::Fields(engine::FieldVisitor& v) {
 }
 
 void Clown::Validate(std::vector<std::string>& errors) const {
-    if (animator && animator->controller && !animator->HasState("Goofy_Run"))
-        errors.push_back("animator has no state \"Goofy_Run\"");
+    engine::CheckPlayedStates(animator.get(), {kGoofyRun}, errors);
 }
 
 void Clown::Scare(ClownScare scare) {
@@ -27,7 +26,7 @@ engine::Sequence Clown::StartGoofyRunForward() {
         self->setPosition(spawnPositionGoofyRun->position());
         self->setRotation(spawnPositionGoofyRun->rotation());
     }
-    if (animator) animator->Play("Goofy_Run");
+    if (animator) animator->Play(kGoofyRun);
     StartSequence(Horn());
     while (elapsed < kRunSeconds) {
         const float dt = engine::Rt().time.deltaTime;

@@ -10,6 +10,7 @@ class Clown : public engine::Component {
 public:
     static constexpr float kRunSpeed = 8;
     static constexpr float kRunSeconds = 2;
+    static constexpr const char* kGoofyRun = "Goofy_Run";
     static constexpr float kHornDelay = 0.5f;
 
     engine::Handle<engine::Transform> spawnPositionGoofyRun;

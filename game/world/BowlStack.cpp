@@ -12,14 +12,9 @@ using engine::Rt;
 
 void BowlStack::Fields(engine::FieldVisitor& v) {
     v.Field("bowls", bowls);
-    v.Field("bowlSpawnLocation", bowlSpawnLocation);
-    v.Field("interactableBowlPrefab", interactableBowlPrefab);
+    v.Field("bowlSpawnLocation", bowlSpawnLocation, engine::Required);
+    v.Field("interactableBowlPrefab", interactableBowlPrefab, engine::Required);
     v.Field("takeBowlSfx", takeBowlSfx);
-}
-
-void BowlStack::Validate(std::vector<std::string>& errors) const {
-    if (!bowlSpawnLocation) errors.push_back("no bowlSpawnLocation set");
-    if (!interactableBowlPrefab) errors.push_back("no interactableBowlPrefab set");
 }
 
 void BowlStack::TakeBowl() {

@@ -24,5 +24,4 @@ public:
     void ToggleInteractionPrompt(bool) override {}
 
     void Fields(engine::FieldVisitor& v) override;
-    void Validate(std::vector<std::string>& errors) const override;
 };

@@ -9,13 +9,13 @@
 REGISTER_COMPONENT(Purse);
 
 void Purse::Fields(engine::FieldVisitor& v) {
-    v.Field("moneyPrefab", moneyPrefab);
+    v.Field("moneyPrefab", moneyPrefab, engine::Required);
     v.Field("dropSfx", dropSfx);
     v.Field("interactable", interactable);
 }
 
 void Purse::Validate(std::vector<std::string>& errors) const {
-    if (!moneyPrefab) errors.push_back("no moneyPrefab set");
+    engine::CheckPlayedStates(GetComponent<engine::Animator>(), {kDrop}, errors);
 }
 
 void Purse::Awake() { animator = GetComponent<engine::Animator>(); }
@@ -29,7 +29,7 @@ engine::GameObject* Purse::TakeMoney() {
 }
 
 void Purse::DropPurse() {
-    if (animator) animator->Play("Purse_Drop");
+    if (animator) animator->Play(kDrop);
     StartSequence(LandSound());
 }
 

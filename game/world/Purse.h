@@ -10,6 +10,7 @@
 // The mother's handbag: falls when the level says so, then hands out money while switched on.
 class Purse : public engine::Component, public IInteractable {
 public:
+    static constexpr const char* kDrop = "Purse_Drop";
     engine::AssetRef<engine::TemplateAsset> moneyPrefab;
     engine::Handle<engine::AudioSource> dropSfx;
     bool interactable = false;

@@ -6,14 +6,14 @@
 REGISTER_COMPONENT(Refrigerator);
 
 void Refrigerator::Fields(engine::FieldVisitor& v) {
-    v.Field("animator", animator);
+    v.Field("animator", animator, engine::Required);
     v.Field("openSound", openSound);
     v.Field("closeSound", closeSound);
 }
 
 void Refrigerator::Validate(std::vector<std::string>& errors) const {
-    if (!animator) errors.push_back("no animator set");
     if (!GetComponent<engine::MeshCollider>()) errors.push_back("a Refrigerator needs a MeshCollider on its object");
+    engine::CheckPlayedStates(animator.get(), {openAnim, closeAnim}, errors);
 }
 
 void Refrigerator::Awake() { meshCollider = GetComponent<engine::MeshCollider>(); }

@@ -6,6 +6,8 @@
 // The mother's chair: rocks with its creak until the story stops it.
 class RockingChair : public engine::Component {
 public:
+    static constexpr const char* kRocking = "Anim_Rocking";
+    static constexpr const char* kIdle = "RockingChair_Idle";
     float rockingSpeed = 1;
     engine::Handle<engine::AudioSource> rockSfx;
 
@@ -14,6 +16,7 @@ public:
     void StopRocking();
 
     void Fields(engine::FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Awake() override;

@@ -10,6 +10,10 @@ void Weapon::Fields(engine::FieldVisitor& v) {
     v.Field("sfxHit", sfxHit);
 }
 
+void Weapon::Validate(std::vector<std::string>& errors) const {
+    engine::CheckPlayedStates(GetComponent<engine::Animator>(), {kAttack}, errors);
+}
+
 void Weapon::Awake() {
     _boxCollider = GetComponent<engine::BoxCollider>();
     animator = GetComponent<engine::Animator>();
@@ -40,7 +44,7 @@ engine::Sequence Weapon::Swing(engine::Handle<Weapon> self) {
     if (!self) co_return;
     ++self->swingCount_;
     self->InActionMode = true;
-    if (self->animator) self->animator->Play("Pan_Attack");
+    if (self->animator) self->animator->Play(kAttack);
     co_await engine::Wait(kStrikeSeconds);
     if (self) self->InActionMode = false;
 }

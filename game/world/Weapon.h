@@ -11,6 +11,7 @@
 // The frying pan: picked up like an item, swung through the inventory's attack.
 class Weapon : public engine::Component, public IInventoryItem, public IInteractable {
 public:
+    static constexpr const char* kAttack = "Pan_Attack";
     static constexpr float kStrikeSeconds = 0.3f;
 
     engine::Handle<engine::BoxCollider> _boxCollider;
@@ -36,6 +37,7 @@ public:
     void ToggleInteractionPrompt(bool value) override;
 
     void Fields(engine::FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Awake() override;
