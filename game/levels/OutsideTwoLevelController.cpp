@@ -1,5 +1,6 @@
 #include "game/levels/OutsideTwoLevelController.h"
 
+#include "engine/core/EventAwait.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "game/levels/CarriedItems.h"
@@ -24,22 +25,21 @@ PlayerFSMStateType OutsideTwoLevelController::GetNextPlayerSittingState() {
 
 void OutsideTwoLevelController::Start() {
     HandOverCarriedItem<IInventoryItem>(player.get(), bonkerooCerealPrefab, "OutsideTwoLevelController");
-    if (triggerGoofyRun) triggerGoofyRun->OnTriggerInvoked.Subscribe(this, &OutsideTwoLevelController::OnGoofyRunTriggered);
-    if (triggerSfxClownVoice)
-        triggerSfxClownVoice->OnTriggerInvoked.Subscribe(this, &OutsideTwoLevelController::OnClownVoiceTriggered);
+    if (triggerGoofyRun) StartSequence(GoofyRun());
+    if (triggerSfxClownVoice) StartSequence(ClownVoice());
 }
 
-void OutsideTwoLevelController::OnGoofyRunTriggered() {
-    triggerGoofyRun->OnTriggerInvoked.Unsubscribe(this, &OutsideTwoLevelController::OnGoofyRunTriggered);
+engine::Sequence OutsideTwoLevelController::GoofyRun() {
+    co_await engine::Next(triggerGoofyRun->OnTriggerInvoked);
     engine::Log::Info("Clown goofy run triggered");
-    if (!clown) return;
+    if (!clown) co_return;
     // The run belongs to the clown: it goes on, and ends, with the clown's own object.
     clown->gameObject()->SetActive(true);
     clown->StartSequence(clown->StartGoofyRunForward());
 }
 
-void OutsideTwoLevelController::OnClownVoiceTriggered() {
-    triggerSfxClownVoice->OnTriggerInvoked.Unsubscribe(this, &OutsideTwoLevelController::OnClownVoiceTriggered);
+engine::Sequence OutsideTwoLevelController::ClownVoice() {
+    co_await engine::Next(triggerSfxClownVoice->OnTriggerInvoked);
     engine::Log::Info("Clown voice triggered");
     if (sfxClownVoice) sfxClownVoice->Play();
 }

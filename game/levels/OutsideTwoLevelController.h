@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Sequence.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Fields.h"
 #include "game/characters/Clown.h"
@@ -27,6 +28,7 @@ protected:
     void Start() override;
 
 private:
-    void OnGoofyRunTriggered();
-    void OnClownVoiceTriggered();
+    // Two beats, each at its own place on the street, in whichever order the player walks.
+    engine::Sequence GoofyRun();
+    engine::Sequence ClownVoice();
 };
