@@ -42,11 +42,9 @@ glm::vec3 AimPoint(engine::GameObject* go) {
 }
 
 R Look(ScriptRunner& sr, const ScriptLine& l) {
-    float yaw, pitch;
-    if (!ParseNumber(l.args[0], yaw) || !ParseNumber(l.args[1], pitch)) return R::Failure("look needs two numbers");
     Player* p = ThePlayer(sr);
     if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
-    SetView(*p, yaw, pitch);
+    SetView(*p, static_cast<float>(l.Number(0)), static_cast<float>(l.Number(1)));
     return R::Next();
 }
 
@@ -154,7 +152,7 @@ R ExpectState(ScriptRunner& sr, const ScriptLine& l) {
 }  // namespace
 
 void RegisterGameCommands() {
-    ScriptRunner::AddCommand("look", {2, 2, Look});
+    ScriptRunner::AddCommand("look", {2, 2, Look, {{0, -360, 360}, {1, -90, 90}}});
     ScriptRunner::AddCommand("expect-prompt", {0, -1, ExpectPrompt});
     ScriptRunner::AddCommand("expect-state", {1, 1, ExpectState});
     ScriptRunner::AddCommand("goto", {1, -1, Goto});

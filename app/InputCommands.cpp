@@ -21,28 +21,25 @@ R Touch(ScriptRunner& sr, const ScriptLine& l) {
 
 // stick NAME X Y: the named touch stick held at (X, Y) until moved again.
 R Stick(ScriptRunner& sr, const ScriptLine& l) {
-    float x, y;
-    if (!ParseNumber(l.args[1], x) || !ParseNumber(l.args[2], y)) return R::Failure("the stick position needs two numbers");
-    sr.runtime().actions().SetTouchStick(l.args[0], {x, y});
+    sr.runtime().actions().SetTouchStick(l.args[0], {static_cast<float>(l.Number(1)), static_cast<float>(l.Number(2))});
     return R::Next();
 }
 
 // mouse DX DY: the pointer moves by (DX, DY) screen units in the next frame.
 R Mouse(ScriptRunner& sr, const ScriptLine& l) {
-    float dx, dy;
-    if (!ParseNumber(l.args[0], dx) || !ParseNumber(l.args[1], dy)) return R::Failure("the mouse motion needs two numbers");
     engine::Input& in = sr.runtime().input();
     glm::vec2 at = in.mousePosition();
     in.FeedMousePosition(at);
-    in.FeedMousePosition(at + glm::vec2(dx, dy));
+    in.FeedMousePosition(at + glm::vec2(l.Number(0), l.Number(1)));
     return R::RunFrames(1);
 }
 }  // namespace
 
 void RegisterInputCommands() {
     ScriptRunner::AddCommand("touch", {1, 1, Touch});
-    ScriptRunner::AddCommand("stick", {3, 3, Stick});
-    ScriptRunner::AddCommand("mouse", {2, 2, Mouse});
+    ScriptRunner::AddCommand("stick", {3, 3, Stick, {{1, -1, 1}, {2, -1, 1}}});
+    // Ten thousand pixels in one frame is further than any screen is wide.
+    ScriptRunner::AddCommand("mouse", {2, 2, Mouse, {{0, -1e4, 1e4}, {1, -1e4, 1e4}}});
 }
 
 }  // namespace app

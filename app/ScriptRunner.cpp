@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,35 @@ std::map<std::string, CommandSpec>& Commands() {
     return commands;
 }
 void RegisterBuiltins();
+
+size_t ArgumentIndex(const ScriptLine& line, int index) {
+    return index < 0 ? line.args.size() - static_cast<size_t>(-index) : static_cast<size_t>(index);
+}
+
+std::string Shortest(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Why the line's declared numbers are unusable, or "".
+std::string CheckNumbers(const CommandSpec& spec, const ScriptLine& line) {
+    for (const NumberArg& a : spec.numbers) {
+        const std::string& text = line.args[ArgumentIndex(line, a.index)];
+        double v = 0;
+        if (!ParseNumber(text, v) || v < a.min || v > a.max)
+            return "\"" + line.command + "\" needs a number from " + Shortest(a.min) + " to " + Shortest(a.max) +
+                   ", not \"" + text + "\"";
+    }
+    return "";
+}
 }  // namespace
+
+double ScriptLine::Number(int index) const {
+    double v = 0;
+    ParseNumber(args[ArgumentIndex(*this, index)], v);
+    return v;
+}
 
 ScriptRunner::ScriptRunner(engine::Runtime& rt, int fps) : rt_(rt), fps_(fps) { RegisterBuiltins(); }
 
@@ -75,6 +104,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
         int n = static_cast<int>(line.args.size());
         if (n < it->second.minArgs || (it->second.maxArgs >= 0 && n > it->second.maxArgs)) {
             error = std::to_string(number) + ": wrong number of arguments for \"" + line.command + "\"";
+            return false;
+        }
+        if (std::string why = CheckNumbers(it->second, line); !why.empty()) {
+            error = std::to_string(number) + ": " + why;
             return false;
         }
         lines_.push_back(std::move(line));
@@ -139,7 +172,7 @@ bool ParseNumber(const std::string& text, double& out) {
     try {
         size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size();
+        return used == text.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
@@ -147,40 +180,42 @@ bool ParseNumber(const std::string& text, double& out) {
 
 bool ParseNumber(const std::string& text, float& out) {
     double d = 0;
-    if (!ParseNumber(text, d)) return false;
+    if (!ParseNumber(text, d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
 
 namespace {
 
-CommandResult BadNumber(const std::string& s) { return CommandResult::Failure("not a number: \"" + s + "\""); }
+// A day of waiting is far beyond any run; the frame count must fit the runner's counter at any --fps.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxFrames = 1e7;
 
 void RegisterBuiltins() {
     static bool done = false;
     if (done) return;
     done = true;
     using R = CommandResult;
-    ScriptRunner::AddCommand("wait", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
-                                          double s;
-                                          if (!ParseNumber(l.args[0], s) || s < 0) return BadNumber(l.args[0]);
-                                          return R::RunFrames(static_cast<int>(std::lround(s * sr.fps())));
-                                      }});
-    ScriptRunner::AddCommand("frames", {1, 1, [](ScriptRunner&, const ScriptLine& l) {
-                                            double n;
-                                            if (!ParseNumber(l.args[0], n) || n < 0) return BadNumber(l.args[0]);
-                                            return R::RunFrames(static_cast<int>(n));
-                                        }});
+    ScriptRunner::AddCommand("wait", {1, 1,
+                                      [](ScriptRunner& sr, const ScriptLine& l) {
+                                          return R::RunFrames(static_cast<int>(std::lround(l.Number(0) * sr.fps())));
+                                      },
+                                      {{0, 0, kMaxSeconds}}});
+    ScriptRunner::AddCommand("frames", {1, 1,
+                                        [](ScriptRunner&, const ScriptLine& l) {
+                                            return R::RunFrames(static_cast<int>(l.Number(0)));
+                                        },
+                                        {{0, 0, kMaxFrames}}});
     ScriptRunner::AddCommand("press", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
                                            sr.runtime().actions().Press(l.args[0]);
                                            return R::RunFrames(1);
                                        }});
-    ScriptRunner::AddCommand("axis", {2, 2, [](ScriptRunner& sr, const ScriptLine& l) {
-                                          double v;
-                                          if (!ParseNumber(l.args[1], v)) return BadNumber(l.args[1]);
-                                          sr.runtime().actions().SetAxis(l.args[0], static_cast<float>(v));
+    ScriptRunner::AddCommand("axis", {2, 2,
+                                      [](ScriptRunner& sr, const ScriptLine& l) {
+                                          sr.runtime().actions().SetAxis(l.args[0], static_cast<float>(l.Number(1)));
                                           return R::Next();
-                                      }});
+                                      },
+                                      {{1, -1, 1}}});
     ScriptRunner::AddCommand("click", {0, 0, [](ScriptRunner& sr, const ScriptLine&) {
                                            sr.runtime().input().FeedMouseButton(0, true);
                                            sr.runtime().input().FeedMouseButton(0, false);
@@ -214,16 +249,16 @@ void RegisterBuiltins() {
                                                 return R::Failure("no such line logged since the last match");
                                             }});
     ScriptRunner::AddCommand("until-log", {2, -1, [](ScriptRunner& sr, const ScriptLine& l) {
-                                               double s;
+                                               const double s = l.Number(-1);
                                                const std::string& last = l.args.back();
-                                               if (!ParseNumber(last, s) || s < 0) return BadNumber(last);
                                                std::string text = l.text.substr(0, l.text.rfind(last));
                                                while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
                                                    text.pop_back();
                                                ScriptRunner* runner = &sr;
                                                return R::RunUntil([runner, text] { return runner->ConsumeLog(text); }, s,
                                                                   "\"" + text + "\" was not logged within " + last + " s");
-                                           }});
+                                           },
+                                           {{-1, 0, kMaxSeconds}}});
     ScriptRunner::AddCommand("quit", {0, 0, [](ScriptRunner&, const ScriptLine&) { return R::QuitNow(); }});
 }
 

@@ -18,11 +18,15 @@ struct ScriptLine {
     std::string command;
     std::vector<std::string> args;  // split on spaces
     std::string text;               // everything after the command, as written
+
+    // A numeric argument the command declared (checked when the script was read); a negative
+    // index counts from the end.
+    double Number(int index) const;
 };
 
 class ScriptRunner;
 
-// A whole argument as a number; false when it is not one.
+// A whole argument as a finite number; false when it is not one.
 bool ParseNumber(const std::string& text, double& out);
 bool ParseNumber(const std::string& text, float& out);
 
@@ -43,10 +47,18 @@ struct CommandResult {
     static CommandResult QuitNow() { return {Kind::Quit, 0, nullptr, 0, ""}; }
 };
 
+// An argument that must be a number from `min` to `max`; a negative index counts from the end.
+struct NumberArg {
+    int index;
+    double min, max;
+};
+
 struct CommandSpec {
     int minArgs = 0;
     int maxArgs = 0;  // -1: any number (free text)
     std::function<CommandResult(ScriptRunner&, const ScriptLine&)> run;
+    // Checked when the script is read, so a bad number refuses the script before it plays.
+    std::vector<NumberArg> numbers = {};
 };
 
 // A play script: one command a line, '#' comments. Commands are a table, so later features

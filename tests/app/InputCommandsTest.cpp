@@ -37,7 +37,6 @@ TEST(InputCommands, TouchStickAndMouseFeedTheBoundActions) {
     EXPECT_EQ(tr->actions().GetAxisRaw("Vertical"), 0);
 
     app::ScriptRunner bad(tr.rt(), 60);
-    EXPECT_TRUE(bad.LoadText("stick Move left up\n", error));
-    EXPECT_EQ(bad.BeforeFrame(), app::ScriptRunner::Status::Failed);
-    EXPECT_NE(bad.failure().find("the stick position needs two numbers"), std::string::npos) << bad.failure();
+    EXPECT_FALSE(bad.LoadText("stick Move left up\n", error));
+    EXPECT_EQ(error, "1: \"stick\" needs a number from -1 to 1, not \"left\"");
 }

@@ -81,6 +81,12 @@ TEST_F(ScriptRun, ExitStatusTellsAFailedExpectationFromABadScriptOrCommandLine) 
     EXPECT_NE(failed.output.find("script line 2 (expect-scene Nowhere): the scene is \"Boot\""), std::string::npos)
         << failed.output;
     EXPECT_EQ(Game(Data() + " --script " + Script("bad_command.txt")).status, 2);
+    const auto badNumber = data / "bad_number.txt";
+    std::ofstream(badNumber) << "wait 0.1\nuntil-log Saving scene nan\n";
+    GameRun refused = Game(Data() + " --script " + badNumber.string());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find(badNumber.string() + ":2: \"until-log\" needs a number"), std::string::npos)
+        << refused.output;
     EXPECT_EQ(Game(Data() + " --scene NoSuchScene").status, 2);
     EXPECT_EQ(Game(Data() + " --fps zero").status, 2);
     EXPECT_EQ(Game("--no-such-option").status, 2);
