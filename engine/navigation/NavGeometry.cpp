@@ -1,5 +1,7 @@
 #include "engine/navigation/NavGeometry.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -21,6 +23,13 @@ NavBox AxisBox(const glm::vec3& center, const glm::vec3& size) {
     NavBox box;
     for (int i = 0; i < 8; ++i) box.corners[i] = center + CornerOffset(i, size * 0.5f);
     return box;
+}
+
+bool WithinNavBounds(const NavBox& box) {
+    for (const glm::vec3& c : box.corners)
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(c[i]) || std::abs(c[i]) > kNavWorldLimit) return false;
+    return true;
 }
 
 }  // namespace engine

@@ -20,6 +20,14 @@ NavBox WorldBox(const Transform& transform, const glm::vec3& center, const glm::
 // An axis-aligned box in world space.
 NavBox AxisBox(const glm::vec3& center, const glm::vec3& size);
 
+// A box placed far off would ask Recast for a heightfield of hundreds of megabytes, so boxes stay
+// within kNavWorldLimit of the origin on every axis and a mesh's grid holds at most kMaxNavCells.
+// The largest level is about 100 by 25 units (34,000 cells).
+constexpr float kNavWorldLimit = 1000;
+constexpr int kMaxNavCells = 1 << 20;
+// Every corner finite and within the limit.
+bool WithinNavBounds(const NavBox& box);
+
 // What the mesh is cut from: boxes whose tops are walked on, and boxes that carve them.
 struct NavGeometry {
     std::vector<NavBox> walkable;

@@ -120,6 +120,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
         error = "cell sizes and agent height must be positive";
         return nullptr;
     }
+    for (const auto* boxes : {&geometry.walkable, &geometry.obstacles})
+        for (const NavBox& b : *boxes)
+            if (!WithinNavBounds(b)) {
+                error = "a box reaches beyond " + std::to_string(static_cast<int>(kNavWorldLimit)) + " units of the origin";
+                return nullptr;
+            }
     TriangleSoup soup;
     for (const NavBox& b : geometry.walkable) AddBox(b, true, s.maxSlope, soup);
     for (const NavBox& b : geometry.obstacles) AddBox(b, false, s.maxSlope, soup);
@@ -143,6 +149,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
     rcCalcBounds(soup.verts.data(), nverts, cfg.bmin, cfg.bmax);
     // Room above the highest top for the agent to stand in.
     cfg.bmax[1] += s.agentHeight;
+    const double cells = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
+    if (cells > kMaxNavCells) {
+        error = "the area needs " + std::to_string(static_cast<long long>(cells)) + " cells, more than " +
+                std::to_string(kMaxNavCells) + " (a larger cellSize or a smaller area)";
+        return nullptr;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);

@@ -17,6 +17,9 @@ void NavObstacle::Fields(FieldVisitor& v) {
 
 void NavObstacle::Validate(std::vector<std::string>& errors) const {
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) errors.push_back("NavObstacle size must be positive on every axis");
+    if (!WithinNavBounds(worldBox()))
+        errors.push_back("NavObstacle reaches beyond " + std::to_string(static_cast<int>(kNavWorldLimit)) +
+                         " units of the origin");
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ void NavWalkable::Fields(FieldVisitor& v) {
 
 void NavWalkable::Validate(std::vector<std::string>& errors) const {
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) errors.push_back("NavWalkable size must be positive on every axis");
+    if (!WithinNavBounds(worldBox()))
+        errors.push_back("NavWalkable reaches beyond " + std::to_string(static_cast<int>(kNavWorldLimit)) +
+                         " units of the origin");
 }
 
 }  // namespace engine

@@ -264,6 +264,38 @@ TEST(Navigation, BoxWithoutVolumeIsRefusedWithTheScene) {
     EXPECT_NE(errors.front().find("NavWalkable size must be positive"), std::string::npos) << errors.front();
 }
 
+TEST(Navigation, ABoxFarOffIsRefusedWithTheSceneAndNeverVoxelised) {
+    TestRuntime rt{NavAssets()};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(rt->scenes().CheckScene("FarObstacle", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("object \"Far/Crate\" component \"NavObstacle\": NavObstacle reaches beyond 1000 units"),
+              std::string::npos)
+        << errors.front();
+
+    const engine::NavBox floor = engine::AxisBox({0, 0, 0}, {10, 0.2f, 10});
+    engine::NavBuildSettings fine;
+    fine.cellSize = 0.05f;
+    struct Case {
+        const char* what;
+        engine::NavGeometry geometry;
+        engine::NavBuildSettings settings;
+        const char* error;
+    } cases[] = {
+        {"obstacle 100 km off", {{floor}, {engine::AxisBox({1e5f, 0, 0}, {1, 1, 1})}}, {}, "a box reaches beyond 1000 units"},
+        {"floor at the float limit", {{engine::AxisBox({-3e38f, 0, 0}, {1, 1, 1})}, {}}, {}, "a box reaches beyond"},
+        {"floor of infinite size", {{engine::AxisBox({0, 0, 0}, {std::numeric_limits<float>::infinity(), 1, 1})}, {}}, {},
+         "a box reaches beyond"},
+        {"a fine grid over a wide area", {{engine::AxisBox({0, 0, 0}, {600, 0.2f, 600})}, {}}, fine,
+         "more than 1048576"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(engine::NavMesh::Build(c.geometry, c.settings, error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(Navigation, AgentFarFromTheMeshIsRefusedWithAWarning) {
     TestRuntime rt{NavAssets()};
     ASSERT_TRUE(rt->scenes().LoadSceneNow("Street"));
