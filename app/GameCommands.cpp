@@ -17,6 +17,10 @@ using R = CommandResult;
 
 Player* ThePlayer(ScriptRunner& sr) { return sr.runtime().FindObjectOfType<Player>(); }
 
+constexpr float kReach = 1;            // the interaction ray's length
+constexpr float kArrivedAt = 0.4f;     // how near a walk-to point counts as there
+constexpr double kWalkTimeout = 20;    // seconds: any room of the game is crossed in far less
+
 // Sets the player's view directly: the body's yaw and the camera's pitch, with no smoothing left over.
 void SetView(Player& p, float yaw, float pitch) {
     PlayerMovement& m = *p.playerMovement;
@@ -83,6 +87,74 @@ R Goto(ScriptRunner& sr, const ScriptLine& l) {
     p->transform()->setPosition({aim.x + away.x * reach, from.y, aim.z + away.z * reach});
     LookAt(*p, aim);
     return R::Next();
+}
+
+// Whether the interaction ray from where the player stands reaches `target`.
+bool InReach(ScriptRunner& sr, Player& p, engine::GameObject* target) {
+    glm::vec3 eye = p.playerCamera ? p.playerCamera->transform()->position() : p.transform()->position();
+    glm::vec3 aim = AimPoint(target);
+    auto hit = sr.runtime().physics().Raycast(eye, aim - eye, kReach);
+    return hit && hit->gameObject() && hit->gameObject()->transform()->IsChildOf(target->transform());
+}
+
+// A point on the floor plan, at eye height, so a walk to it looks straight ahead.
+glm::vec3 LevelWithEye(Player& p, glm::vec3 at) {
+    at.y = p.playerCamera ? p.playerCamera->transform()->position().y : p.transform()->position().y;
+    return at;
+}
+
+float HorizontalSpeed(Player& p) {
+    glm::vec3 v = p.playerMovement->CurrentMovementVelocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+// Walks as a player does: face the goal and hold forward, let walls and furniture stop the body,
+// let go once `arrived` says so and stand until the body has stopped. A player who is not free
+// to walk (seated, idle before the first click) never arrives, and the line fails.
+R WalkUntil(ScriptRunner& sr, engine::GameObject* target, glm::vec3 goal, std::function<bool(Player&)> arrived,
+            const std::string& what) {
+    Player* p = ThePlayer(sr);
+    if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
+    engine::Handle<Player> player(p);
+    engine::Handle<engine::GameObject> aimAt(target);
+    bool letGo = false;
+    engine::Runtime* rt = &sr.runtime();
+    return R::RunUntil(
+        [=]() mutable {
+            if (!player) return false;
+            if (!letGo && arrived(*player)) {
+                letGo = true;
+                rt->actions().SetAxis("Vertical", 0);
+            }
+            if (letGo) return HorizontalSpeed(*player) < 0.05f;
+            LookAt(*player, aimAt ? AimPoint(aimAt.get()) : LevelWithEye(*player, goal));
+            rt->actions().SetAxis("Vertical", 1);
+            return false;
+        },
+        kWalkTimeout, what);
+}
+
+R Walk(ScriptRunner& sr, const ScriptLine& l) {
+    engine::GameObject* target = sr.runtime().Find(l.text);
+    if (!target) return R::Failure("no active object named " + l.text);
+    ScriptRunner* runner = &sr;
+    engine::Handle<engine::GameObject> goal(target);
+    return WalkUntil(
+        sr, target, AimPoint(target), [runner, goal](Player& p) { return goal && InReach(*runner, p, goal.get()); },
+        "did not come within reach of " + l.text);
+}
+
+R WalkTo(ScriptRunner& sr, const ScriptLine& l) {
+    float x, z;
+    if (!ParseNumber(l.args[0], x) || !ParseNumber(l.args[1], z)) return R::Failure("walk-to needs two numbers");
+    glm::vec3 goal(x, 0, z);
+    return WalkUntil(
+        sr, nullptr, goal,
+        [goal](Player& pl) {
+            glm::vec3 at = pl.transform()->position();
+            return std::hypot(at.x - goal.x, at.z - goal.z) < kArrivedAt;
+        },
+        "did not arrive at " + l.text);
 }
 
 R Use(ScriptRunner& sr, const ScriptLine& l) {
@@ -157,6 +229,8 @@ void RegisterGameCommands() {
     ScriptRunner::AddCommand("expect-state", {1, 1, ExpectState});
     ScriptRunner::AddCommand("goto", {1, -1, Goto});
     ScriptRunner::AddCommand("use", {1, -1, Use});
+    ScriptRunner::AddCommand("walk", {1, -1, Walk});
+    ScriptRunner::AddCommand("walk-to", {2, 2, WalkTo});
     ScriptRunner::AddCommand("expect-item", {1, 1, ExpectItem});
     ScriptRunner::AddCommand("expect-count", {1, 1, ExpectCount});
 }

@@ -12,6 +12,7 @@
 #include "game/player/PlayerInteractor.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerSeatHandler.h"
+#include "game/world/CerealIngredient.h"
 #include "game/world/Item.h"
 #include "tests/engine/TestRuntime.h"
 
@@ -32,7 +33,8 @@ protected:
     // Getting up takes 1.3 seconds; mother speaks 5 seconds after.
     static constexpr double kTalkDelay = 5;
 
-    void SetUp() override {
+    void SetUp() override { LoadHouse(); }
+    void LoadHouse() {
         ASSERT_TRUE(t->scenes().LoadSceneNow("House_1"));
         t.Frames(1);
         level = t->FindObjectOfType<HouseOneLevelController>();
@@ -79,13 +81,17 @@ protected:
     }
     glm::vec3 At(const std::string& name) { return t->Find(name)->transform()->position(); }
 
-    // Beats 1 to 4: the opening talk, the first bowl and her invitation to watch.
-    void ThroughFirstBowl() {
+    // Beats 1 and 2: the opening talk, after which she waits for cereal.
+    void ThroughOpening() {
         t.Seconds(3.1);
         t->actions().Press("GInteract");
         t.Seconds(1.3 + kTalkDelay + 0.3);
         ASSERT_EQ(State(), "ConversationPlayerState");
         FinishConversation();
+    }
+    // Beats 1 to 4: the opening talk, the first bowl and her invitation to watch.
+    void ThroughFirstBowl() {
+        ThroughOpening();
         engine::GameObject* bowl = t->Instantiate(*Template("CompletedNatureBowl"), glm::vec3(0), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(mother->interactableHandler->InteractUsingItem(bowl->GetComponent<Item>()));
         t.Seconds(9.75 + 0.05);
@@ -142,6 +148,30 @@ TEST_F(HouseOneLevel, TheEveningOpensSeatedWithEveryLaterHookDisarmed) {
     EXPECT_TRUE(door->isLocked);
     EXPECT_FALSE(purse->interactable);
     EXPECT_FALSE(tv->interactable);
+}
+
+// Whatever cereal the first kitchen offers, the bowl made of it must lead on: a bowl she eats
+// without inviting the player to the television would leave the evening with no way forward.
+TEST_F(HouseOneLevel, EveryBowlTheFirstKitchenOffersLeadsOnToHerInvitation) {
+    std::vector<std::string> cereals;
+    for (CerealIngredient* c : t->FindObjectsOfType<CerealIngredient>())
+        if (c->ingredientType != IngredientType::MILK) cereals.push_back(c->gameObject()->name());
+    ASSERT_FALSE(cereals.empty());
+    for (const std::string& cereal : cereals) {
+        SCOPED_TRACE(cereal);
+        LoadHouse();
+        ThroughOpening();
+        for (const std::string& thing : {cereal, std::string("BowlStack"), std::string("InteractableBowl"),
+                                         std::string("Milk"), std::string("InteractableBowl"),
+                                         std::string("InteractableBowl")}) {
+            ASSERT_TRUE(t->Find(thing)) << thing;
+            Use(t->Find(thing)->GetComponent<IInteractable>());
+        }
+        Use(mother->interactableHandler.get());
+        t.Seconds(9.75 + 0.05);
+        EXPECT_EQ(State(), "ConversationPlayerState");
+        EXPECT_EQ(MotherLines(), Lines("mother_invite_watch"));
+    }
 }
 
 TEST_F(HouseOneLevel, AfterTheFirstMealSheInvitesThePlayerToTheTelevision) {

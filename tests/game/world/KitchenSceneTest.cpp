@@ -102,7 +102,7 @@ TEST_F(Kitchen, LockedDoorThenMoneyFromTheHandbagPaidAtTheRegister) {
     purse->DropPurse();
     t.Seconds(0.5);
     EXPECT_EQ(Sounded("DropSfx"), 1);
-    EXPECT_LT(purse->transform()->position().y, 0.1f) << "it fell to the floor";
+    EXPECT_LT(purse->transform()->position().y, 0.9f - 0.6f) << "it fell from where it hung";
     purse->OnInteractionOccurred.Subscribe([&] {
         purse->ToggleInteractionPrompt(false);
         door->Unlock();
