@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/GameSettings.h"
 
 namespace app {
 
@@ -64,11 +65,9 @@ int CheckScenes(engine::Runtime& rt) {
 std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, const Options& o, std::string& error) {
     if (o.headless) return std::make_unique<engine::HeadlessPlatform>(o.fps);
     engine::sdl::WindowOptions window;
-    window.fullscreen = o.fullscreen;
-    if (o.window) {
-        window.width = o.window->x;
-        window.height = o.window->y;
-    }
+    window.fullscreen = rt.display.fullscreen;
+    window.width = rt.display.windowSize.x;
+    window.height = rt.display.windowSize.y;
     if (!o.script.empty()) window.fixedFrameTime = 1.0 / o.fps;
     return engine::sdl::SdlPlatform::Create(rt, window, error);
 }
@@ -91,6 +90,10 @@ int RunGame(const Options& o) {
     config.devMode = o.dev;
     if (o.seed) config.seed = *o.seed;
     engine::Runtime rt(config);
+    // The saved window wishes, unless this command line says otherwise.
+    GameSettings::ApplyDisplay();
+    if (o.fullscreen) rt.display.fullscreen = true;
+    if (o.window) rt.display.windowSize = *o.window;
 
     if (o.listScenes) {
         engine::Log::RemoveSink(console);

@@ -13,6 +13,7 @@
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DisplayMode.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ public:
     Time time;
     Random random;
     SequenceRunner sequences;
+    DisplayMode display;
 
     SceneManager& scenes() { return *scenes_; }
     Assets& assets() { return *assets_; }

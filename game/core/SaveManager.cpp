@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/GameSettings.h"
 
 using engine::Log;
 using engine::Rt;
@@ -32,7 +33,7 @@ void SaveManager::SaveSensitivity(float sensitivity) {
     OnSensitivityChangeEvent.Raise();
 }
 
-float SaveManager::LoadSensitivity() { return Rt().store().GetFloat(sensitivityKey, 3.5f); }
+float SaveManager::LoadSensitivity() { return GameSettings::Get(GameSettings::sensitivity); }
 
 void SaveManager::SaveVolume(float value) {
     Rt().store().SetFloat(volumeKey, value);
@@ -40,4 +41,4 @@ void SaveManager::SaveVolume(float value) {
     OnVolumeChangeEvent.Raise();
 }
 
-float SaveManager::LoadVolume() { return Rt().store().GetFloat(volumeKey, 0.5f); }
+float SaveManager::LoadVolume() { return GameSettings::Get(GameSettings::volume); }

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/AdKit.h"
 #include "engine/scene/Registry.h"
+#include "game/core/GameSettings.h"
 
 REGISTER_COMPONENT(DialogueBoxController);
 
@@ -38,6 +39,16 @@ void DialogueBoxController::Awake() {
         return;
     }
     instance = this;
+    if (dialogueText) textFontSize = dialogueText->fontSize;
+    if (nameText) nameFontSize = nameText->fontSize;
+    ApplyTextSize();
+    GameSettings::OnChanged.Subscribe(this, &DialogueBoxController::ApplyTextSize);
+}
+
+void DialogueBoxController::ApplyTextSize() {
+    float scale = GameSettings::Get(GameSettings::subtitleSize);
+    if (dialogueText) dialogueText->fontSize = textFontSize * scale;
+    if (nameText) nameText->fontSize = nameFontSize * scale;
 }
 
 void DialogueBoxController::ShowDialogueBox() {

@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Registry.h"
+#include "game/core/GameSettings.h"
+#include "game/core/SaveManager.h"
 #include "game/player/PlayerInput.h"
 
 REGISTER_COMPONENT(PlayerMovement);
@@ -30,7 +32,16 @@ void PlayerMovement::Fields(engine::FieldVisitor& v) {
     v.Field("movementSpeed", movementSpeed);
 }
 
-void PlayerMovement::Start() { controller = GetComponent<engine::CharacterController>(); }
+void PlayerMovement::Start() {
+    controller = GetComponent<engine::CharacterController>();
+    OnSensitivityChange();
+    GameSettings::OnChanged.Subscribe(this, &PlayerMovement::OnSensitivityChange);
+}
+
+void PlayerMovement::OnSensitivityChange() {
+    mouseSensitivity = SaveManager::LoadSensitivity();
+    invertLook = GameSettings::On(GameSettings::invertLook);
+}
 
 void PlayerMovement::SetMouseLook(bool value, bool withAdjustment) {
     mouseLook = value;
@@ -53,7 +64,8 @@ void PlayerMovement::UpdateMouseLook() {
     glm::vec2 target(input->GetAxis("RotateHorizontal"), input->GetAxis("RotateVertical"));
     float dt = Rt().time.deltaTime;
     currentMouseDelta = engine::SmoothDamp(currentMouseDelta, target, currentMouseDeltaVelocity, mouseSmoothTime, dt);
-    cameraPitch = std::clamp(cameraPitch - currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);
+    float pitchSign = invertLook ? -1.0f : 1.0f;
+    cameraPitch = std::clamp(cameraPitch - pitchSign * currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);
     if (!mouseLook) return;
     Rt().input().SetCursorLocked(true);
     if (playerCamera) playerCamera->setLocalEulerAngles({cameraPitch, 0, 0});

@@ -35,7 +35,10 @@ public:
     glm::vec3 currentMovementVelocity{0};
     bool mouseLook = true;
 
-    void OnSensitivityChange() {}
+    bool invertLook = false;
+
+    // The saved look settings replace the designer's values; they follow every change.
+    void OnSensitivityChange();
     void SetMouseLook(bool value, bool withAdjustment);
     bool AnyInput() const;
     glm::vec3 CurrentMovementVelocity() const { return currentMovementVelocity; }

@@ -104,6 +104,19 @@ TEST_F(ScriptRun, CommandLineMistakesPrintTheReasonAndTheUsage) {
     EXPECT_EQ(version.output.rfind("bonkeroo ", 0), 0u) << version.output;
 }
 
+TEST_F(ScriptRun, SettingsChangedInTheMenuAreKeptForTheNextRun) {
+    GameRun first = Game(Data() + " --scene MainMenu --script " + Script("settings_menu.txt"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Setting VOLUME: 0.6"), std::string::npos) << first.output;
+    GameRun second = Game(Data() + " --scene MainMenu --script " + Script("settings_menu.txt"));
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("Setting VOLUME: 0.7"), std::string::npos) << "one more step from the kept value";
+    EXPECT_NE(second.output.find("Setting SENSITIVITY: 4.5"), std::string::npos);
+    engine::KeyValueStore saved(data / "prefs.json");
+    EXPECT_FLOAT_EQ(saved.GetFloat("SUBTITLE_SIZE"), 1.5f);
+    EXPECT_EQ(saved.GetString("LEVEL"), "House_1");
+}
+
 TEST_F(ScriptRun, PlayerWalksUpToMotherAndTalksThroughHerLines) {
     std::string fixture = std::string(BONKEROO_TEST_DIR) + "/fixtures/player";
     GameRun r = Game(Data() + " --assets " + fixture + " --scene PlayerTest --script " + Script("player_walk_and_talk.txt"));

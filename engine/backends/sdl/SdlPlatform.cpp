@@ -68,6 +68,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
         if (auto audio = MixerAudio::Open(why)) rt.audio().SetBackend(std::move(audio));
         else Log::Warning("No sound device (" + why + "): playing silently");
     }
+    p->shown_ = {options.fullscreen, {options.width, options.height}};
+    rt.display = p->shown_;
     p->lastTick_ = SDL_GetPerformanceCounter();
     return p;
 }
@@ -88,9 +90,17 @@ glm::vec2 SdlPlatform::ToCanvas(int x, int y) const {
     return glm::vec2(x, y) * canvas / glm::vec2(std::max(ww, 1), std::max(wh, 1));
 }
 
-void SdlPlatform::ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlPlatform::ToggleFullscreen() { rt_.display.fullscreen = !rt_.display.fullscreen; }
+
+void SdlPlatform::FollowDisplayMode() {
+    const DisplayMode& wanted = rt_.display;
+    if (wanted.windowSize != shown_.windowSize) {
+        SDL_SetWindowSize(window_, wanted.windowSize.x, wanted.windowSize.y);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (wanted.fullscreen != shown_.fullscreen)
+        SDL_SetWindowFullscreen(window_, wanted.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    shown_ = wanted;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
@@ -142,6 +152,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlPlatform::BeginFrame(Runtime&) {
+    FollowDisplayMode();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     rt_.ui().SetCanvasSize(gl::UiDrawer::CanvasSize({ww, wh}));

@@ -7,6 +7,7 @@
 
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/core/Object.h"
+#include "engine/platform/DisplayMode.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ public:
 private:
     SdlPlatform(Runtime& rt, double fixedFrameTime) : rt_(rt), fixedFrameTime_(fixedFrameTime) {}
     void HandleEvent(const SDL_Event& e);
+    void FollowDisplayMode();
     glm::vec2 ToCanvas(int x, int y) const;
 
     Runtime& rt_;
@@ -59,6 +61,7 @@ private:
     glm::vec2 mouse_{0};
     bool mouseSeen_ = false;
     Handle<GameObject> pressed_;
+    DisplayMode shown_;  // what the window was last set to
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Event.h"
+
+// The player's settings, kept in the store beside the saved level. Every value is read through
+// the store's typed getter with its default, and a value outside its range reads as that
+// default on its own, so one bad entry never costs the others.
+class GameSettings {
+public:
+    GameSettings() = delete;
+
+    // A number the player steps through: on/off switches are 0 and 1.
+    struct Number {
+        std::string key;
+        float defaultValue, min, max, step;
+    };
+    static const Number volume;
+    static const Number sensitivity;  // the look feel the game always had is the default
+    static const Number invertLook;
+    static const Number fullscreen;
+    static const Number subtitleSize;  // a scale of the dialogue text
+    static const Number captions;
+    static const Number crosshair;
+
+    static inline const std::string windowSizeKey = "WINDOW_SIZE";
+    static const std::vector<glm::ivec2>& WindowSizes();
+
+    static float Get(const Number& n);
+    static bool On(const Number& n) { return Get(n) >= 0.5f; }
+    // Snapped to the step and kept in range; stored, flushed and applied before it returns.
+    static void Set(const Number& n, float value);
+    // One step up (+1) or down (-1); switches flip either way.
+    static void Step(const Number& n, int direction);
+
+    static glm::ivec2 WindowSize();
+    static void SetWindowSize(glm::ivec2 size);
+
+    // Puts the saved display wishes into the runtime (at start-up and after each change).
+    static void ApplyDisplay();
+
+    // Raised after any setting is stored; whoever caches one reads it again.
+    static inline engine::Event<> OnChanged;
+};

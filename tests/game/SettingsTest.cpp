@@ -1,0 +1,142 @@
+#include "tests/game/PlayerFixture.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameSettings.h"
+#include "game/core/SaveManager.h"
+#include "game/menus/SettingsMenu.h"
+
+namespace {
+class SettingsFixture : public PlayerFixture {
+protected:
+    // Clicks a UI object by name, as the pointer would; false when it is not there or took nothing.
+    bool Click(const std::string& name) {
+        engine::GameObject* go = rt().Find(name);
+        return go && go->activeInHierarchy() && rt().ui().Click(go);
+    }
+    void Again() {
+        t->Restart();
+        ASSERT_TRUE((*t)->scenes().LoadSceneNow("PlayerTest"));
+        t->Frames(1);
+        player = (*t)->FindObjectOfType<Player>();
+        ASSERT_NE(player, nullptr);
+    }
+    float PitchAfterLookingUp() {
+        float before = movement().cameraPitch;
+        rt().actions().SetAxis("RotateVertical", 1);
+        t->Frames(10);
+        rt().actions().SetAxis("RotateVertical", 0);
+        return movement().cameraPitch - before;
+    }
+};
+}  // namespace
+
+TEST_F(SettingsFixture, ASavedValueOutOfRangeFallsBackOnItsOwnAndTheRestIsKept) {
+    Load();
+    struct Case {
+        const char* key;
+        float stored;
+        const GameSettings::Number& setting;
+        float read;
+    };
+    const Case cases[] = {
+        {"SENSITIVITY", 50, GameSettings::sensitivity, 3.5f}, {"VOLUME", -1, GameSettings::volume, 0.5f},
+        {"SUBTITLE_SIZE", 9, GameSettings::subtitleSize, 1},  {"CROSSHAIR", 0.9f, GameSettings::crosshair, 0.9f},
+        {"INVERT_LOOK", 3, GameSettings::invertLook, 0},     {"CAPTIONS", -0.5f, GameSettings::captions, 0},
+    };
+    for (const Case& c : cases) rt().store().SetFloat(c.key, c.stored);
+    rt().store().SetFloat("FULLSCREEN", 1);
+    rt().store().SetString("WINDOW_SIZE", "huge");
+    rt().store().SetString("LEVEL", "Mart_1");
+    rt().store().Flush();
+    Again();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FLOAT_EQ(GameSettings::Get(c.setting), c.read);
+    }
+    EXPECT_TRUE(GameSettings::On(GameSettings::crosshair));
+    EXPECT_FLOAT_EQ(movement().mouseSensitivity, 3.5f) << "the default keeps the feel the game always had";
+    EXPECT_EQ(GameSettings::WindowSize(), glm::ivec2(1280, 720));
+    EXPECT_TRUE(GameSettings::On(GameSettings::fullscreen)) << "its neighbours' mistakes cost it nothing";
+    EXPECT_EQ(SaveManager::LoadLevel(), "Mart_1");
+}
+
+TEST_F(SettingsFixture, SteppingSnapsToTheStepStaysInRangeAndFlipsSwitches) {
+    Load();
+    struct Case {
+        const GameSettings::Number& setting;
+        float start;
+        int direction, times;
+        float expected;
+    };
+    const Case cases[] = {
+        {GameSettings::volume, 0.5f, 1, 3, 0.8f},       {GameSettings::volume, 0.9f, 1, 4, 1.0f},
+        {GameSettings::volume, 0.1f, -1, 3, 0.0f},      {GameSettings::sensitivity, 3.5f, -1, 1, 3.0f},
+        {GameSettings::sensitivity, 9.7f, 1, 2, 10.0f}, {GameSettings::subtitleSize, 1, 1, 1, 1.25f},
+        {GameSettings::crosshair, 0, 1, 1, 1},          {GameSettings::crosshair, 1, -1, 1, 0},
+        {GameSettings::invertLook, 0, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.key + " from " + std::to_string(c.start));
+        GameSettings::Set(c.setting, c.start);
+        for (int i = 0; i < c.times; ++i) GameSettings::Step(c.setting, c.direction);
+        EXPECT_NEAR(GameSettings::Get(c.setting), c.expected, 1e-5f);
+        EXPECT_NEAR(engine::KeyValueStore(rt().store().file()).GetFloat(c.setting.key, -1), c.expected, 1e-5f)
+            << "flushed at once";
+    }
+}
+
+TEST_F(SettingsFixture, EveryRowOfTheScreenInThePauseMenuIsAppliedAtOnceAndKeptAfterARestart) {
+    Load();
+    ASSERT_NE(rt().Find("Crosshair"), nullptr);
+    auto* crosshair = rt().Find("Crosshair")->GetComponent<engine::Image>();
+    auto* dialogue = DialogueBoxController::instance.get();
+    ASSERT_TRUE(dialogue && dialogue->dialogueText);
+    float designedText = dialogue->dialogueText->fontSize;
+    float upright = PitchAfterLookingUp();
+    EXPECT_FALSE(crosshair->enabled()) << "off by default";
+
+    Press("Pause");
+    t->Frames(1);
+    EXPECT_FALSE(Click("VolumeMore")) << "the screen is closed until its button is pressed";
+    ASSERT_TRUE(Click("SettingsButton"));
+    for (const char* button : {"VolumeMore", "VolumeMore", "SensitivityLess", "InvertLookMore", "FullscreenMore",
+                               "WindowSizeMore", "SubtitleSizeMore", "CaptionsMore", "CrosshairMore"})
+        EXPECT_TRUE(Click(button)) << button;
+    EXPECT_EQ(rt().Find("VolumeValue")->GetComponent<engine::Label>()->text, "70%");
+    EXPECT_EQ(rt().Find("CrosshairValue")->GetComponent<engine::Label>()->text, "开");
+
+    EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(movement().mouseSensitivity, 3.0f);
+    EXPECT_TRUE(rt().display.fullscreen);
+    EXPECT_EQ(rt().display.windowSize, glm::ivec2(1600, 900));
+    EXPECT_FLOAT_EQ(dialogue->dialogueText->fontSize, designedText * 1.25f);
+    EXPECT_TRUE(crosshair->enabled());
+    EXPECT_TRUE(GameSettings::On(GameSettings::captions));
+
+    ASSERT_TRUE(Click("SettingsBack"));
+    EXPECT_EQ(rt().Find("SettingsScreen"), nullptr) << "closed";
+    ASSERT_TRUE(Click("ResumeButton"));
+    float inverted = PitchAfterLookingUp();
+    EXPECT_LT(upright * inverted, 0) << "inverted look tilts the other way";
+
+    Again();
+    EXPECT_FLOAT_EQ(movement().mouseSensitivity, 3.0f);
+    EXPECT_TRUE(movement().invertLook);
+    EXPECT_TRUE(rt().Find("Crosshair")->GetComponent<engine::Image>()->enabled());
+    EXPECT_FLOAT_EQ(DialogueBoxController::instance->dialogueText->fontSize, designedText * 1.25f);
+    EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.7f);
+}
+
+TEST_F(SettingsFixture, ThePauseKeyLeavesTheSettingsBeforeThePauseMenu) {
+    Load();
+    Press("Pause");
+    t->Frames(1);
+    ASSERT_TRUE(Click("SettingsButton"));
+    auto* settings = rt().FindObjectOfType<SettingsMenu>();
+    ASSERT_TRUE(settings && settings->isOpen());
+    Press("Pause");
+    t->Frames(1);
+    EXPECT_FALSE(settings->isOpen());
+    EXPECT_NE(rt().Find("ResumeButton"), nullptr) << "the pause menu stays";
+}
