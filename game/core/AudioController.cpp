@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Registry.h"
+#include "game/core/GameSettings.h"
 #include "game/core/SaveManager.h"
 
 REGISTER_COMPONENT(AudioController);
@@ -22,9 +23,17 @@ void AudioController::Awake() {
     ApplyVolume();
     // Bound to this component's lifetime.
     SaveManager::OnVolumeChangeEvent.Subscribe(this, &AudioController::ApplyVolume);
+    GameSettings::OnChanged.Subscribe(this, &AudioController::ApplyVolume);
 }
 
-void AudioController::ApplyVolume() { Rt().audio().SetMasterVolume(SaveManager::LoadVolume()); }
+void AudioController::ApplyVolume() {
+    engine::AudioSystem& audio = Rt().audio();
+    audio.SetMasterVolume(SaveManager::LoadVolume());
+    float effects = GameSettings::Get(GameSettings::effectsVolume);
+    audio.SetCategoryVolume(engine::AudioCategory::MUSIC, GameSettings::Get(GameSettings::musicVolume));
+    for (auto c : {engine::AudioCategory::EFFECTS, engine::AudioCategory::AMBIENCE, engine::AudioCategory::VOICE})
+        audio.SetCategoryVolume(c, effects);
+}
 
 void AudioController::PlaySound(engine::AudioSource* originalSource) {
     if (!originalSource || !originalSource->clip) {

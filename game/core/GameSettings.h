@@ -19,6 +19,8 @@ public:
         float defaultValue, min, max, step;
     };
     static const Number volume;
+    static const Number musicVolume;
+    static const Number effectsVolume;  // every sound that is not music
     static const Number sensitivity;  // the look feel the game always had is the default
     static const Number invertLook;
     static const Number fullscreen;

@@ -57,6 +57,8 @@ void SettingsMenu::Awake() {
     auto onOff = [](float v) { return OnOff(v >= 0.5f); };
     rows_ = {
         {"Volume", "主音量", number(N::volume, Percent), stepper(N::volume), {}},
+        {"MusicVolume", "音乐音量", number(N::musicVolume, Percent), stepper(N::musicVolume), {}},
+        {"EffectsVolume", "音效音量", number(N::effectsVolume, Percent), stepper(N::effectsVolume), {}},
         {"Sensitivity", "视角灵敏度", number(N::sensitivity, OneDecimal), stepper(N::sensitivity), {}},
         {"InvertLook", "反转视角", number(N::invertLook, onOff), stepper(N::invertLook), {}},
         {"Fullscreen", "全屏", number(N::fullscreen, onOff), stepper(N::fullscreen), {}},
@@ -77,16 +79,16 @@ void SettingsMenu::Build() {
     frame->AddComponent<engine::Image>()->color = {0.02f, 0.01f, 0.01f, 0.97f};
     menu::AddLabel(frame, "SettingsTitle", Place{{0, 0.03f}, {1, 0.13f}}, "设置", 52);
 
-    const float top = 0.17f, rowHeight = 0.085f;
+    const float top = 0.14f, rowHeight = 0.063f;
     for (size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
         float y = top + rowHeight * static_cast<float>(i);
         Place line{{0.5f, y}, {0.5f, y + rowHeight}, {-420, 0}, {420, 0}};
         engine::GameObject* holder = menu::Child(frame, row.id + "Row", line);
-        menu::AddLabel(holder, row.id + "Caption", Place{{0, 0}, {0.5f, 1}}, row.caption, 28, engine::Label::Align::Left);
-        auto* less = menu::AddButton(holder, row.id + "Less", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {20, -24}, {68, 24}}, "<", 28);
-        row.valueLabel = menu::AddLabel(holder, row.id + "Value", Place{{0.5f, 0}, {0.5f, 1}, {72, 0}, {300, 0}}, "", 28);
-        auto* more = menu::AddButton(holder, row.id + "More", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {304, -24}, {352, 24}}, ">", 28);
+        menu::AddLabel(holder, row.id + "Caption", Place{{0, 0}, {0.5f, 1}}, row.caption, 26, engine::Label::Align::Left);
+        auto* less = menu::AddButton(holder, row.id + "Less", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {20, -20}, {64, 20}}, "<", 28);
+        row.valueLabel = menu::AddLabel(holder, row.id + "Value", Place{{0.5f, 0}, {0.5f, 1}, {72, 0}, {300, 0}}, "", 26);
+        auto* more = menu::AddButton(holder, row.id + "More", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {304, -20}, {348, 20}}, ">", 28);
         less->onClick.Subscribe(this, [this, i] {
             rows_[i].step(-1);
             Refresh();

@@ -1,6 +1,8 @@
 #include "tests/game/PlayerFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveManager.h"
@@ -139,4 +141,37 @@ TEST_F(SettingsFixture, ThePauseKeyLeavesTheSettingsBeforeThePauseMenu) {
     t->Frames(1);
     EXPECT_FALSE(settings->isOpen());
     EXPECT_NE(rt().Find("ResumeButton"), nullptr) << "the pause menu stays";
+}
+
+TEST_F(SettingsFixture, StorySoundsAreCaptionedOnlyWithCaptionsOnAndForAWhile) {
+    Load();
+    engine::Label* caption = rt().Find("SoundCaption")->GetComponent<engine::Label>();
+    auto play = [&](const char* clipName) {
+        auto* source = rt().CreateObject(std::string("Speaker_") + clipName)->AddComponent<engine::AudioSource>();
+        std::string error;
+        source->clip.asset = rt().assets().Get<engine::AudioClip>(clipName, error);
+        ASSERT_TRUE(source->clip) << error;
+        source->Play();
+        t->Frames(1);
+    };
+    play("scream");
+    EXPECT_EQ(caption->text, "") << "captions are off by default";
+    GameSettings::Set(GameSettings::captions, 1);
+    play("horn");
+    EXPECT_EQ(caption->text, "[喇叭声]");
+    t->Seconds(1);
+    play("footstep");
+    EXPECT_EQ(caption->text, "[喇叭声]") << "footsteps carry no caption";
+    t->Seconds(2);
+    EXPECT_EQ(caption->text, "");
+}
+
+TEST_F(SettingsFixture, MusicAndEffectsVolumesSetTheirCategories) {
+    Load();
+    GameSettings::Set(GameSettings::musicVolume, 0.3f);
+    GameSettings::Set(GameSettings::effectsVolume, 0.6f);
+    EXPECT_FLOAT_EQ(rt().audio().categoryVolume(engine::AudioCategory::MUSIC), 0.3f);
+    for (auto c : {engine::AudioCategory::EFFECTS, engine::AudioCategory::AMBIENCE, engine::AudioCategory::VOICE})
+        EXPECT_FLOAT_EQ(rt().audio().categoryVolume(c), 0.6f);
+    EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.5f) << "the master volume is its own";
 }
