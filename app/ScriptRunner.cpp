@@ -125,6 +125,13 @@ bool ScriptRunner::ConsumeLog(const std::string& text) {
     return false;
 }
 
+bool ScriptRunner::LoggedSinceCursor(const std::string& text) const {
+    auto& lines = capture_.lines();
+    for (size_t i = logCursor_; i < lines.size(); ++i)
+        if (lines[i].text.find(text) != std::string::npos) return true;
+    return false;
+}
+
 ScriptRunner::Status ScriptRunner::Fail(const ScriptLine& line, const std::string& why) {
     failure_ = "script line " + std::to_string(line.number) + " (" + line.command +
                (line.text.empty() ? "" : " " + line.text) + "): " + why;
@@ -248,6 +255,10 @@ void RegisterBuiltins() {
                                                 if (sr.ConsumeLog(l.text)) return R::Next();
                                                 return R::Failure("no such line logged since the last match");
                                             }});
+    ScriptRunner::AddCommand("expect-no-log", {1, -1, [](ScriptRunner& sr, const ScriptLine& l) {
+                                                   if (!sr.LoggedSinceCursor(l.text)) return R::Next();
+                                                   return R::Failure("logged since the last match");
+                                               }});
     ScriptRunner::AddCommand("until-log", {2, -1, [](ScriptRunner& sr, const ScriptLine& l) {
                                                const double s = l.Number(-1);
                                                const std::string& last = l.args.back();

@@ -85,6 +85,8 @@ public:
     size_t& logCursor() { return logCursor_; }
     // Finds TEXT in the log after the cursor; moves the cursor past the match.
     bool ConsumeLog(const std::string& text);
+    // Whether TEXT was logged after the cursor; the cursor stays.
+    bool LoggedSinceCursor(const std::string& text) const;
 
 private:
     Status Fail(const ScriptLine& line, const std::string& why);

@@ -15,12 +15,11 @@ using engine::Sequence;
 
 namespace {
 // Runs the fade-covered load; holds handles, since either controller may be destroyed.
-Sequence LoadSequence(Handle<GameController> self, Handle<TransitionController> fades, std::string sceneName,
-                      std::function<void(bool loaded)> done) {
+Sequence LoadSequence(Handle<TransitionController> fades, std::string sceneName, std::function<void(bool)> done) {
     if (fades) co_await fades->FadeOut(0, 1);
     bool loaded = Rt().scenes().LoadScene(sceneName);
     if (fades) co_await fades->FadeIn(0, 0);
-    if (self) done(loaded);
+    done(loaded);
 }
 }  // namespace
 
@@ -97,24 +96,45 @@ bool GameController::IsLevel(const std::string& sceneName) const {
     return false;
 }
 
+bool GameController::isLoading() const { return pendingLoad_.has_value() || Rt().scenes().loadPending(); }
+
 void GameController::Load(const std::string& sceneName, int indexBefore) {
-    if (isLoadingNextScene) return;
-    isLoadingNextScene = true;
+    if (isLoading()) return;
+    pendingLoad_ = PendingLoad{sceneName, indexBefore};
+    Log::Info("Changing scene to " + sceneName);
     if (!transitionController) Log::Warning("No transition controller: loading " + sceneName + " without fades");
     Handle<GameController> self(this);
-    StartSequence(LoadSequence(self, transitionController, sceneName, [self, indexBefore, sceneName](bool loaded) {
-        GameController* gc = self.get();
-        // A refused scene must not leave the saved level pointing at it, nor the guard stuck.
-        if (!loaded && gc->_currentSceneIndex != indexBefore) {
-            Log::Error("Could not load " + sceneName + "; staying at the level played before");
-            gc->SetCurrentSceneIndex(indexBefore);
-        }
-        gc->isLoadingNextScene = false;
+    StartSequence(LoadSequence(transitionController, sceneName, [self](bool loaded) {
+        if (self) self->EndLoad(loaded);
     }));
 }
 
+void GameController::EndLoad(bool loaded) {
+    if (!pendingLoad_) return;
+    // A refused scene must not leave the saved level pointing at it, nor the guard stuck.
+    if (!loaded && _currentSceneIndex != pendingLoad_->indexBefore) {
+        Log::Error("Could not load " + pendingLoad_->sceneName + "; staying at the level played before");
+        SetCurrentSceneIndex(pendingLoad_->indexBefore);
+    }
+    pendingLoad_.reset();
+}
+
+void GameController::CancelPendingLoad() {
+    if (!pendingLoad_) return;
+    StopAllSequences();  // the load is the only sequence this controller runs
+    Log::Info("Scene change to " + pendingLoad_->sceneName + " called off");
+    if (!pendingLoad_->arrived) SetCurrentSceneIndex(pendingLoad_->indexBefore);
+    if (transitionController) transitionController->Uncover();
+    pendingLoad_.reset();
+}
+
+void GameController::GoToSceneNow(const std::string& sceneName) {
+    CancelPendingLoad();
+    Rt().scenes().LoadScene(sceneName);
+}
+
 void GameController::LoadNextLevel() {
-    if (isLoadingNextScene) return;
+    if (isLoading()) return;
     int before = _currentSceneIndex;
     int next = _currentSceneIndex + 1;
     if (next < 0 || next >= static_cast<int>(scenes.size())) {
@@ -126,7 +146,7 @@ void GameController::LoadNextLevel() {
 }
 
 void GameController::LoadPreviousLevel() {
-    if (isLoadingNextScene) return;
+    if (isLoading()) return;
     if (_currentSceneIndex == 0) {
         Log::Info("Already at the first level!");
         return;
@@ -137,14 +157,14 @@ void GameController::LoadPreviousLevel() {
 }
 
 void GameController::LoadLevelByName(const std::string& sceneName) {
-    if (isLoadingNextScene) return;
+    if (isLoading()) return;
     int before = _currentSceneIndex;
     Load(sceneName, before);
     if (!IsCreditsScene(sceneName)) SetCurrentSceneIndex(GetSceneIndexByName(sceneName));
 }
 
 void GameController::LoadFirstLevel() {
-    if (scenes.empty()) return;
+    if (scenes.empty() || isLoading()) return;
     // A new game starts progress afresh, wherever it is asked from.
     _currentSceneIndex = 0;
     SaveManager::SaveLevel(scenes.front().sceneName);
@@ -175,6 +195,7 @@ void GameController::SetLevelController() {
 }
 
 void GameController::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+    if (pendingLoad_) pendingLoad_->arrived = true;
     // Levels entered directly (a new game, the credits' restart, back from the menu) move the
     // index too, so the next level is the one after the level being played.
     if (IsLevel(scene.name)) SetCurrentSceneIndex(GetSceneIndexByName(scene.name));

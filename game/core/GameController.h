@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "game/core/TransitionController.h"
 
 // Owns the sequence of levels: the current level's index (saved whenever it changes), every
-// fade-covered scene change (one at a time), and the loaded scene's level script.
+// fade-covered scene change, and the loaded scene's level script. Once the player has chosen
+// where to go, that is the one scene change under way: later requests are refused, except a
+// choice that calls it off first (the pause menu's way out).
 class GameController : public engine::Component {
 public:
     static inline engine::Handle<GameController> instance;
@@ -22,7 +25,8 @@ public:
     int CurrentSceneIndex() const { return _currentSceneIndex; }
     void SetCurrentSceneIndex(int value);
     LevelController* currentLevelController() const { return currentLevelController_.get(); }
-    bool isLoading() const { return isLoadingNextScene; }
+    // A fade-covered change is running, or a scene is queued to load at the end of this frame.
+    bool isLoading() const;
 
     void LoadNextLevel();
     void LoadPreviousLevel();
@@ -33,6 +37,11 @@ public:
     void LoadMenu() { LoadLevelByName("MainMenu"); }
     void RestartFromLastSavedLevel();
     bool CanPlayerEnterNextLevel();
+    // Stops the change under way: its fades, its load if the scene has not arrived yet (the
+    // level index and save go back), and uncovers the screen.
+    void CancelPendingLoad();
+    // Calls off any change under way and loads `sceneName` at once, without a fade.
+    void GoToSceneNow(const std::string& sceneName);
 
     void Fields(engine::FieldVisitor& v) override;
     void Validate(std::vector<std::string>& errors) const override;
@@ -46,7 +55,14 @@ protected:
     void Update() override;
 
 private:
+    struct PendingLoad {
+        std::string sceneName;
+        int indexBefore = 0;
+        bool arrived = false;  // the scene has loaded; only the fade-in is left
+    };
+
     void Load(const std::string& sceneName, int indexBefore);
+    void EndLoad(bool loaded);
     int GetSceneIndexByName(const std::string& sceneName) const;
     bool IsCreditsScene(const std::string& sceneName) const;
     bool IsLevel(const std::string& sceneName) const;
@@ -55,7 +71,7 @@ private:
     bool IsInstance() const { return instance.get() == this; }
 
     int _currentSceneIndex = 0;
-    bool isLoadingNextScene = false;
+    std::optional<PendingLoad> pendingLoad_;
     engine::Handle<LevelController> currentLevelController_;
     engine::SubscriptionId sceneLoadedSubscription_ = 0;
 };

@@ -48,3 +48,9 @@ Sequence TransitionController::FadeOut(float delay, float speed) { return FadeOu
 Sequence TransitionController::FadeIn(float delay, float postAnimationDelay) {
     return FadeInSequence(this, delay, postAnimationDelay);
 }
+
+void TransitionController::Uncover() {
+    if (!animator) return;
+    animator->speed = 1;
+    animator->Play("Clear");
+}

@@ -15,6 +15,8 @@ public:
     // Both return a sequence that is not started yet: the caller runs it and waits for its end.
     engine::Sequence FadeOut(float delay, float speed);
     engine::Sequence FadeIn(float delay, float postAnimationDelay);
+    // Takes the cover away at once, whatever fade it was in (a scene change called off).
+    void Uncover();
 
     void Fields(engine::FieldVisitor& v) override;
 

@@ -41,14 +41,42 @@ engine::Sequence MainMenuController::Flicker() {
     }
 }
 
+void MainMenuController::Update() {
+    // A choice whose scene change was refused gives the buttons back.
+    GameController* gc = GameController::instance.get();
+    if (heldButtons_.empty() || (gc && gc->isLoading())) return;
+    for (auto& button : heldButtons_)
+        if (button) button->interactable = true;
+    heldButtons_.clear();
+}
+
+void MainMenuController::HoldButtons() {
+    for (engine::Button* button : Rt().FindObjectsOfType<engine::Button>())
+        if (button->interactable) {
+            button->interactable = false;
+            heldButtons_.emplace_back(button);
+        }
+}
+
 void MainMenuController::Continue() {
-    if (auto* gc = GameController::instance.get()) gc->RestartFromLastSavedLevel();
-    else engine::Log::Error("No GameController to continue the game");
+    if (!heldButtons_.empty()) return;
+    GameController* gc = GameController::instance.get();
+    if (!gc) {
+        engine::Log::Error("No GameController to continue the game");
+        return;
+    }
+    HoldButtons();
+    gc->RestartFromLastSavedLevel();
 }
 
 void MainMenuController::NewGame() {
-    if (auto* gc = GameController::instance.get()) gc->LoadFirstLevel();
-    else engine::Log::Error("No GameController to start a new game");
+    if (!heldButtons_.empty()) return;
+    if (auto* gc = GameController::instance.get()) {
+        HoldButtons();
+        gc->LoadFirstLevel();
+    } else {
+        engine::Log::Error("No GameController to start a new game");
+    }
     Rt().adKit().ShowBoxAd();
     Rt().adKit().ShowBlackAd();
 }

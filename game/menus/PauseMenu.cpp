@@ -7,6 +7,7 @@
 #include "engine/render/VideoPlayer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/GameController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 
@@ -25,10 +26,16 @@ engine::Button* ButtonNamed(const char* name) {
     return go ? go->GetComponent<engine::Button>() : nullptr;
 }
 
+// Leaving for the menu wins over a door or a death whose scene change is under way.
+void GoToMainMenu() {
+    if (auto* gc = GameController::instance.get()) gc->GoToSceneNow("MainMenu");
+    else Rt().scenes().LoadScene("MainMenu");
+}
+
 engine::Sequence ExitToMenu(Handle<TransitionController> fades) {
     Rt().time.timeScale = 1;
     if (fades) co_await fades->FadeIn(0, 0);
-    Rt().scenes().LoadScene("MainMenu");
+    GoToMainMenu();
 }
 }  // namespace
 
@@ -68,6 +75,7 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
+    if (leaving_) return;
     engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
     if (input && input->WasPressedThisFrame("Pause")) Pause();
 }
@@ -83,6 +91,7 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::Resume() {
+    if (leaving_) return;
     if (pauseMenuUI) pauseMenuUI->SetActive(false);
     if (player) player->SetMouseLook(true);
     Rt().time.timeScale = 1;
@@ -95,12 +104,18 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Menu() {
+    if (leaving_) return;
+    leaving_ = true;
     Rt().time.timeScale = 1;
-    Rt().scenes().LoadScene("MainMenu");
+    GoToMainMenu();
 }
 
 void PauseMenu::QuitGame() {
+    if (leaving_) return;
+    leaving_ = true;
     for (auto& caption : menuButtons)
         if (caption && caption->associatedButton) caption->associatedButton->interactable = false;
+    for (auto* button : {resumeButton.get(), menuButton.get()})
+        if (button) button->interactable = false;
     StartSequence(ExitToMenu(transitionController));
 }

@@ -31,4 +31,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    bool leaving_ = false;  // on the way to the main menu: nothing else is taken
 };

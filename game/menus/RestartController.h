@@ -9,4 +9,7 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool tapped_ = false;
 };

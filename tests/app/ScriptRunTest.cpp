@@ -174,3 +174,28 @@ TEST_F(ScriptRun, SecondHouseVisitWonWithThePanLeadsOutIntoTheLastWalk) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(SavedLevel(), "Outside_3");
 }
+
+TEST_F(ScriptRun, ASecondChoiceDuringAFadeEitherWinsCleanlyOrIsRefused) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        const char* savedBefore;
+        const char* savedAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"Boot", "menu_continue_then_new_game.txt", "Mart_1", "Mart_1"},
+                                           {"Outside_1", "door_then_menu.txt", "", "Outside_1"},
+                                           {"Outside_3", "death_then_menu.txt", "", "Outside_3"},
+                                           {"Outside_3", "restart_tap_while_fading_in.txt", "", "Outside_3"}}) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        if (*c.savedBefore) {
+            engine::KeyValueStore s(data / "prefs.json");
+            s.SetString("LEVEL", c.savedBefore);
+            s.Flush();
+        }
+        GameRun r = Game(Data() + " --scene " + c.scene + " --script " + Script(c.script));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(SavedLevel(), c.savedAfter);
+    }
+}

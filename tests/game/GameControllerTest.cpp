@@ -186,3 +186,65 @@ TEST_F(GameFixture, LaterCopiesOfThePersistentControllersRemoveThemselves) {
     EXPECT_EQ((*t)->FindObjectsOfType<TransitionController>().size(), 1u);
     EXPECT_EQ(gc().CurrentSceneIndex(), 1);
 }
+
+TEST_F(GameFixture, ACalledOffChangeGivesBackTheLevelTheSaveTheCoverAndTheGuard) {
+    struct Case {
+        const char* what;
+        double after;  // seconds into the change when it is called off
+        const char* sceneAfter;
+        int indexAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"while the screen covers", 0.5, "House_1", 0},
+                                           {"once the next level has arrived", 1.3, "LevelB", 1}}) {
+        SCOPED_TRACE(c.what);
+        t = std::make_unique<TestRuntime>(Assets());
+        Start("House_1");
+        auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
+        gc().LoadNextLevel();
+        t->Seconds(c.after);
+        EXPECT_GT(cover->color.a, 0.2);
+        gc().CancelPendingLoad();
+        EXPECT_FALSE(gc().isLoading());
+        EXPECT_FLOAT_EQ(cover->color.a, 0) << "uncovered at once";
+        Settle();
+        EXPECT_EQ(Scene(), c.sceneAfter);
+        EXPECT_EQ(gc().CurrentSceneIndex(), c.indexAfter);
+        EXPECT_EQ(Saved(), c.indexAfter == 0 ? "House_1" : "LevelB");
+        EXPECT_FLOAT_EQ(cover->color.a, 0);
+        gc().LoadNextLevel();
+        Settle();
+        EXPECT_EQ(Scene(), c.indexAfter == 0 ? "LevelB" : "LevelC") << "the next change runs as usual";
+    }
+}
+
+TEST_F(GameFixture, OneChoiceAtATimeWhateverKindOfChangeCameFirst) {
+    // A new game asked for while continuing fades is refused, as a door is while a new game loads.
+    Start("LevelB");
+    gc().LoadNextLevel();
+    t->Seconds(0.3);
+    gc().LoadFirstLevel();
+    Settle();
+    EXPECT_EQ(Scene(), "LevelC");
+    EXPECT_EQ(SavedLines(log), (Saves{"LevelB", "LevelC"}));
+
+    gc().LoadFirstLevel();
+    EXPECT_TRUE(gc().isLoading()) << "until the scene has loaded at the end of the frame";
+    gc().LoadNextLevel();
+    gc().RestartFromLastSavedLevel();
+    Settle();
+    EXPECT_EQ(Scene(), "House_1");
+    EXPECT_EQ(Saved(), "House_1");
+}
+
+TEST_F(GameFixture, GoingStraightToASceneWinsOverTheChangeUnderWay) {
+    Start("LevelB");
+    gc().LoadNextLevel();
+    t->Seconds(0.5);
+    gc().GoToSceneNow("MainMenu");
+    t->Frames(1);
+    EXPECT_EQ(Scene(), "MainMenu");
+    Settle();
+    EXPECT_EQ(Scene(), "MainMenu") << "the called-off level never loads after it";
+    EXPECT_EQ(Saved(), "LevelB");
+    EXPECT_TRUE(log.Contains("Scene change to LevelC called off"));
+}

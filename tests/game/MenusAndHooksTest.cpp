@@ -114,7 +114,7 @@ TEST_F(GameFixture, RestartScreenReloadsTheSavedLevelOnATapAndIgnoresRepeats) {
         (*t)->input().FeedMouseButton(0, false);
         t->Frames(5);
     }
-    EXPECT_EQ(log.Count("Restarting saved level: LevelB"), 3);
+    EXPECT_EQ(log.Count("Restarting saved level: LevelB"), 1) << "taps during the reload wait for it, and it leaves";
     Settle();
     EXPECT_EQ(Scene(), "LevelB");
     // Two lines for the first scene (loaded, then first frame), one for each load after it.
