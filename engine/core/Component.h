@@ -79,9 +79,11 @@ protected:
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
+    // Overrides do not call these: the base versions only note that the type has no such hook,
+    // so the trigger pass stops offering it.
+    virtual void OnTriggerEnter(Collider*) { triggerHooks_ &= ~kEnterHook; }
+    virtual void OnTriggerStay(Collider*) { triggerHooks_ &= ~kStayHook; }
+    virtual void OnTriggerExit(Collider*) { triggerHooks_ &= ~kExitHook; }
 
 private:
     friend class GameObject;
@@ -94,6 +96,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyMarked_ = false;
     bool updates_ = true;  // registered with the runtime's update list
+    static constexpr unsigned char kEnterHook = 1, kStayHook = 2, kExitHook = 4;
+    unsigned char triggerHooks_ = kEnterHook | kStayHook | kExitHook;  // may have these
 };
 
 }  // namespace engine

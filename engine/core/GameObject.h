@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,12 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        layer_ = l;
+        ++layerEpoch_;
+    }
+    // Goes up with every layer change anywhere: physics sorts its colliders by layer again.
+    static uint64_t LayerEpoch() { return layerEpoch_; }
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
@@ -101,6 +107,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerEpoch_ = 0;
     bool activeSelf_ = true;
     bool destroyMarked_ = false;
     int sceneId_ = -2;  // staging until the runtime adopts it

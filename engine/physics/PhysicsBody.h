@@ -17,11 +17,14 @@ struct PhysicsBody {
     ColliderShape spec;
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1};     // the object's world scale when last posed
     uint64_t stamp = 0;     // transform change epoch when last posed
     bool posed = false;
     bool trigger = false;   // the flag as the broadphase knows it
     bool inWorld = false;
     size_t index = 0;       // in the world's collider list
+    int layer = 0;          // the list of its layer it is in, and where
+    size_t layerIndex = 0;
 };
 
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }

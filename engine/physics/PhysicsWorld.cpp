@@ -1,17 +1,17 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
-#include <map>
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/physics/TriggerDispatch.h"
 
 namespace engine {
@@ -28,13 +28,20 @@ Collider* ColliderOf(const btBroadphaseProxy* p) {
 
 btTransform Placed(const glm::vec3& p, const glm::quat& r) { return btTransform(ToBt(r), ToBt(p)); }
 
-// Only pairs with a trigger in them are worth tracking; solid colliders do not respond.
+PlacedShape PlacedOf(const PhysicsBody& b) { return {b.spec, b.shape.get(), b.object.getWorldTransform()}; }
+
+bool LayersMeet(const Collider* a, const Collider* b) {
+    return Layers::Collide(a->gameObject()->layer(), b->gameObject()->layer());
+}
+
+// Only pairs with a trigger in them, on layers that meet, are worth tracking; solid colliders
+// do not respond.
 struct TriggerPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         Collider* ca = ColliderOf(a);
         Collider* cb = ColliderOf(b);
         if (ca->gameObject() == cb->gameObject()) return false;
-        return IsTrigger(a) || IsTrigger(b);
+        return (IsTrigger(a) || IsTrigger(b)) && LayersMeet(ca, cb);
     }
     // The flag as it was when the collider was last added, kept on the Bullet object.
     static bool IsTrigger(const btBroadphaseProxy* p) {
@@ -42,12 +49,28 @@ struct TriggerPairFilter : btOverlapFilterCallback {
     }
 };
 
-using PairKey = std::pair<int64_t, int64_t>;
+// A pair by the instance ids of its colliders, the lower first.
+struct PairKey {
+    int64_t low = 0, high = 0;
+    auto operator<=>(const PairKey&) const = default;
+};
 
-PairKey KeyOf(Collider* a, Collider* b) {
+PairKey KeyOf(const Collider* a, const Collider* b) {
     int64_t x = a->GetInstanceID(), y = b->GetInstanceID();
     return x < y ? PairKey{x, y} : PairKey{y, x};
 }
+
+// A query box's bounds test against a broadphase node.
+bool Meets(const btDbvtAabbMm& v, const btVector3& lo, const btVector3& hi) {
+    const btVector3& a = v.Mins();
+    const btVector3& b = v.Maxs();
+    return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() &&
+           b.z() >= lo.z();
+}
+
+// At most this many colliders on a query's layers are tested one by one instead of walking the
+// broadphase (the chase asks for the one player in a box around the whole street).
+constexpr size_t kFewColliders = 16;
 
 }  // namespace
 
@@ -63,23 +86,44 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world;
     TriggerPairFilter filter;
     std::vector<Collider*> colliders;
+    std::array<std::vector<Collider*>, Layers::kCount> byLayer;
     // Added since the last sync: code usually sets the shape right after adding a collider.
     std::vector<Handle<Collider>> fresh;
     struct Pair {
-        Handle<Collider> a, b;          // a has the lower instance id
+        PairKey key;
+        Handle<Collider> a, b;                    // a has the lower instance id
         bool enteredA = false, enteredB = false;  // each side heard its enter
     };
-    std::map<PairKey, Pair> pairs;
+    struct Touch {
+        PairKey key;
+        Collider *a, *b;
+    };
+    // The standing pairs by key, and this step's working lists: kept from step to step so a
+    // steady step allocates nothing.
+    std::vector<Pair> pairs, nextPairs, exits;
+    std::vector<Touch> touching;
+    std::vector<PairKey> enters, stays;
+    std::vector<const btDbvtNode*> stack;
     uint64_t syncedEpoch = ~0ull;
+    uint64_t syncedLayers = ~0ull;
     int64_t syncedFrame = -1;
     bool quiet = false;
 
     void Pose(Collider* c, bool checkShape);
     void Refresh(Collider* c);  // shape, trigger flag and pose
+    void Readd(Collider* c);    // the broadphase proposes its pairs afresh
+    void File(Collider* c);     // into the list of its layer
+    void Unfile(Collider* c);
     void Sync();
     bool Accepts(const Collider* c, uint32_t mask, QueryTriggers triggers, bool hitTriggers) const;
+    template <class F>
+    void VisitBox(const btVector3& lo, const btVector3& hi, uint32_t mask, F&& visit);
     void Ray(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
-             QueryTriggers triggers, bool hitTriggers, bool all, std::vector<RaycastHit>& out);
+             QueryTriggers triggers, bool hitTriggers, std::vector<RaycastHit>* all, std::optional<RaycastHit>& nearest);
+    Pair* Find(const PairKey& key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? &*it : nullptr;
+    }
     void Exit(const Pair& p) {
         if (quiet || !p.a || !p.b) return;
         if (p.enteredA) TriggerDispatch::Send(p.a->gameObject(), TriggerDispatch::Phase::Exit, p.b.get());
@@ -88,14 +132,13 @@ struct PhysicsWorld::Impl {
     // Enter or stay for both sides of a pair that may end (or lose a side) during the calls.
     void Continue(const PairKey& key, TriggerDispatch::Phase phase) {
         for (int side = 0; side < 2; ++side) {
-            auto it = pairs.find(key);
-            if (it == pairs.end() || !it->second.a || !it->second.b) return;
-            Pair& p = it->second;
-            bool& entered = side == 0 ? p.enteredA : p.enteredB;
+            Pair* p = Find(key);
+            if (!p || !p->a || !p->b) return;
+            bool& entered = side == 0 ? p->enteredA : p->enteredB;
             if (phase == TriggerDispatch::Phase::Enter) entered = true;
             else if (!entered) continue;
-            Collider* self = side == 0 ? p.a.get() : p.b.get();
-            Collider* other = side == 0 ? p.b.get() : p.a.get();
+            Collider* self = side == 0 ? p->a.get() : p->b.get();
+            Collider* other = side == 0 ? p->b.get() : p->a.get();
             if (!quiet) TriggerDispatch::Send(self->gameObject(), phase, other);
         }
     }
@@ -119,9 +162,9 @@ void PhysicsWorld::Impl::Pose(Collider* c, bool checkShape) {
     PhysicsBody& b = *c->body_;
     bool moved = !b.posed || c->transform()->LastChange() > b.stamp;
     if (!moved && !checkShape) return;
-    glm::vec3 position, scale;
-    glm::quat rotation;
-    c->WorldPose(position, rotation, scale);
+    glm::vec3 position = b.position, scale = b.scale;
+    glm::quat rotation = b.rotation;
+    if (moved) c->WorldPose(position, rotation, scale);
     ColliderShape spec = c->Shape(scale);
     bool reshaped = !b.shape || spec != b.spec;
     if (reshaped) {
@@ -134,25 +177,57 @@ void PhysicsWorld::Impl::Pose(Collider* c, bool checkShape) {
     if (!moved && !reshaped) return;
     b.position = position;
     b.rotation = rotation;
+    b.scale = scale;
     b.object.setWorldTransform(Placed(position, rotation));
     if (b.inWorld) world.updateSingleAabb(&b.object);
+}
+
+void PhysicsWorld::Impl::Readd(Collider* c) {
+    PhysicsBody& b = *c->body_;
+    world.removeCollisionObject(&b.object);
+    world.addCollisionObject(&b.object);
 }
 
 void PhysicsWorld::Impl::Refresh(Collider* c) {
     PhysicsBody& b = *c->body_;
     if (b.trigger != c->isTrigger) {
         // The pair filter read the old flag: let the broadphase start this one afresh.
-        world.removeCollisionObject(&b.object);
         b.trigger = c->isTrigger;
         b.object.setUserIndex(b.trigger ? 1 : 0);
-        world.addCollisionObject(&b.object);
+        Readd(c);
     }
     Pose(c, true);
+}
+
+void PhysicsWorld::Impl::File(Collider* c) {
+    PhysicsBody& b = *c->body_;
+    b.layer = c->gameObject()->layer() & 31;
+    auto& list = byLayer[static_cast<size_t>(b.layer)];
+    b.layerIndex = list.size();
+    list.push_back(c);
+}
+
+void PhysicsWorld::Impl::Unfile(Collider* c) {
+    PhysicsBody& b = *c->body_;
+    auto& list = byLayer[static_cast<size_t>(b.layer)];
+    Collider* last = list.back();
+    list[b.layerIndex] = last;
+    last->body_->layerIndex = b.layerIndex;
+    list.pop_back();
 }
 
 void PhysicsWorld::Impl::Sync() {
     uint64_t epoch = Transform::ChangeEpoch();
     bool newFrame = time.frameCount != syncedFrame;
+    if (uint64_t layers = GameObject::LayerEpoch(); layers != syncedLayers) {
+        syncedLayers = layers;
+        for (Collider* c : colliders)
+            if (c->body_->layer != (c->gameObject()->layer() & 31)) {
+                Unfile(c);
+                File(c);
+                Readd(c);  // pairs the old layer ruled out may stand now
+            }
+    }
     if (!newFrame && epoch == syncedEpoch && fresh.empty()) return;
     if (newFrame) {
         for (Collider* c : colliders) Refresh(c);
@@ -180,6 +255,7 @@ void PhysicsWorld::Add(Collider* c) {
     b.inWorld = true;
     b.index = impl_->colliders.size();
     impl_->colliders.push_back(c);
+    impl_->File(c);
     impl_->world.addCollisionObject(&b.object);
     impl_->fresh.emplace_back(c);
 }
@@ -193,18 +269,24 @@ void PhysicsWorld::Remove(Collider* c) {
     impl_->colliders[b.index] = last;
     last->body_->index = b.index;
     impl_->colliders.pop_back();
+    impl_->Unfile(c);
 
     // Its pairs end now, while both sides still exist; exits go out after the table is right.
     std::vector<Impl::Pair> ended;
-    for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
-        if (it->second.a == c || it->second.b == c) {
-            ended.push_back(it->second);
-            it = impl_->pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(impl_->pairs, [&](const Impl::Pair& p) {
+        if (p.a != c && p.b != c) return false;
+        ended.push_back(p);
+        return true;
+    });
     for (auto& p : ended) impl_->Exit(p);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Layers::IgnoreLayerCollision(a, b, ignore);
+    if (ignore || a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) return;
+    // Pairs the broadphase was told to skip may stand now: it proposes those layers' afresh.
+    for (int layer : {a, b})
+        for (Collider* c : impl_->byLayer[static_cast<size_t>(layer)]) impl_->Readd(c);
 }
 
 void PhysicsWorld::BeforeSceneUnload() { impl_->quiet = true; }
@@ -215,41 +297,42 @@ void PhysicsWorld::FixedStep() {
     m.Sync();
     m.world.computeOverlappingPairs();
 
-    std::map<PairKey, std::pair<Collider*, Collider*>> now;
+    m.touching.clear();
     btBroadphasePairArray& candidates = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < candidates.size(); ++i) {
         Collider* a = ColliderOf(candidates[i].m_pProxy0);
         Collider* b = ColliderOf(candidates[i].m_pProxy1);
-        const PhysicsBody& ba = *a->body_;
-        const PhysicsBody& bb = *b->body_;
-        if (!ShapesOverlap(ba.shape.get(), ba.object.getWorldTransform(), bb.shape.get(), bb.object.getWorldTransform()))
-            continue;
+        if (!LayersMeet(a, b) || !PlacedShapesOverlap(PlacedOf(*a->body_), PlacedOf(*b->body_))) continue;
         if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
-        now.emplace(KeyOf(a, b), std::make_pair(a, b));
+        m.touching.push_back({KeyOf(a, b), a, b});
     }
+    std::sort(m.touching.begin(), m.touching.end(), [](const Impl::Touch& x, const Impl::Touch& y) { return x.key < y.key; });
 
-    std::vector<Impl::Pair> exits;
-    std::vector<PairKey> enters, stays;
-    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
-        if (!now.count(it->first)) {
-            exits.push_back(it->second);
-            it = m.pairs.erase(it);
+    // Both lists in key order: one walk tells the pairs that ended, stayed and began.
+    m.exits.clear();
+    m.enters.clear();
+    m.stays.clear();
+    m.nextPairs.clear();
+    size_t i = 0, j = 0;
+    while (i < m.pairs.size() || j < m.touching.size()) {
+        if (j == m.touching.size() || (i < m.pairs.size() && m.pairs[i].key < m.touching[j].key)) {
+            m.exits.push_back(m.pairs[i++]);
+        } else if (i == m.pairs.size() || m.touching[j].key < m.pairs[i].key) {
+            const Impl::Touch& t = m.touching[j++];
+            m.nextPairs.push_back({t.key, t.a, t.b});
+            m.enters.push_back(t.key);
         } else {
-            stays.push_back(it->first);
-            ++it;
+            m.nextPairs.push_back(m.pairs[i++]);
+            m.stays.push_back(m.touching[j++].key);
         }
     }
-    for (auto& [key, ab] : now)
-        if (!m.pairs.count(key)) {
-            m.pairs.emplace(key, Impl::Pair{ab.first, ab.second});
-            enters.push_back(key);
-        }
+    std::swap(m.pairs, m.nextPairs);
 
     // Callbacks may switch colliders off, which ends their pairs at once: each call checks
     // that its pair still stands.
-    for (auto& p : exits) m.Exit(p);
-    for (auto& key : enters) m.Continue(key, TriggerDispatch::Phase::Enter);
-    for (auto& key : stays) m.Continue(key, TriggerDispatch::Phase::Stay);
+    for (auto& p : m.exits) m.Exit(p);
+    for (auto& key : m.enters) m.Continue(key, TriggerDispatch::Phase::Enter);
+    for (auto& key : m.stays) m.Continue(key, TriggerDispatch::Phase::Stay);
 }
 
 bool PhysicsWorld::Impl::Accepts(const Collider* c, uint32_t mask, QueryTriggers triggers, bool hitTriggers) const {
@@ -259,28 +342,67 @@ bool PhysicsWorld::Impl::Accepts(const Collider* c, uint32_t mask, QueryTriggers
     return triggers == QueryTriggers::Collide;
 }
 
+// Every collider on the mask's layers whose broadphase box meets [lo, hi], each once. A mask
+// that picks out a few colliders is answered from the layer lists, without walking the tree.
+template <class F>
+void PhysicsWorld::Impl::VisitBox(const btVector3& lo, const btVector3& hi, uint32_t mask, F&& visit) {
+    size_t few = 0;
+    for (int l = 0; l < Layers::kCount; ++l)
+        if (mask & (1u << l)) few += byLayer[static_cast<size_t>(l)].size();
+    if (few <= kFewColliders) {
+        for (int l = 0; l < Layers::kCount; ++l) {
+            if (!(mask & (1u << l))) continue;
+            for (Collider* c : byLayer[static_cast<size_t>(l)]) {
+                const btBroadphaseProxy* p = c->body_->object.getBroadphaseHandle();
+                if (p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
+                    p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z())
+                    visit(c);
+            }
+        }
+        return;
+    }
+    // Bullet's own box walk allocates its stack each call; this one keeps it.
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        stack.clear();
+        stack.push_back(set.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* n = stack.back();
+            stack.pop_back();
+            if (!Meets(n->volume, lo, hi)) continue;
+            if (n->isinternal()) {
+                stack.push_back(n->childs[0]);
+                stack.push_back(n->childs[1]);
+            } else if (Collider* c = ColliderOf(static_cast<const btBroadphaseProxy*>(n->data));
+                       mask & (1u << (c->gameObject()->layer() & 31))) {
+                visit(c);
+            }
+        }
+    }
+}
+
 namespace {
 
+template <class F>
 struct RayCandidates : btBroadphaseRayCallback {
-    std::function<void(Collider*)> visit;
+    explicit RayCandidates(F& f) : visit(f) {}
+    F& visit;
     bool process(const btBroadphaseProxy* proxy) override {
         visit(ColliderOf(proxy));
         return true;
     }
 };
 
-struct AabbCandidates : btBroadphaseAabbCallback {
-    std::vector<Collider*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(ColliderOf(proxy));
-        return true;
-    }
-};
+bool Before(const RaycastHit& x, const RaycastHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.collider->GetInstanceID() < y.collider->GetInstanceID();
+}
 
 }  // namespace
 
 void PhysicsWorld::Impl::Ray(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
-                             QueryTriggers triggers, bool hitTriggers, bool all, std::vector<RaycastHit>& out) {
+                             QueryTriggers triggers, bool hitTriggers, std::vector<RaycastHit>* all,
+                             std::optional<RaycastHit>& best) {
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0)) return;
     glm::vec3 dir = direction / len;
@@ -292,7 +414,21 @@ void PhysicsWorld::Impl::Ray(const glm::vec3& origin, const glm::vec3& direction
     float reach = glm::length(glm::max(glm::abs(ToGlm(lo) - origin), glm::abs(ToGlm(hi) - origin))) + 1.0f;
     float limit = std::min(maxDistance, reach);
 
-    RayCandidates cb;
+    float nearest = limit;
+    auto visit = [&](Collider* c) {
+        if (!Accepts(c, mask, triggers, hitTriggers)) return;
+        float t;
+        glm::vec3 n;
+        if (!RayShape(*c->body_, origin, dir, nearest, t, n)) return;
+        RaycastHit hit{origin + dir * t, n, t, c};
+        if (all) {
+            all->push_back(hit);
+        } else if (!best || Before(hit, *best)) {
+            best = hit;
+            nearest = t;
+        }
+    };
+    RayCandidates<decltype(visit)> cb(visit);
     for (int i = 0; i < 3; ++i) {
         cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
         cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
@@ -300,64 +436,52 @@ void PhysicsWorld::Impl::Ray(const glm::vec3& origin, const glm::vec3& direction
     // The broadphase drops boxes that begin exactly at its end: give it a little more.
     float pad = 1e-3f + limit * 1e-4f;
     cb.m_lambda_max = limit + pad;
-    float nearest = limit;
-    cb.visit = [&](Collider* c) {
-        if (!Accepts(c, mask, triggers, hitTriggers)) return;
-        float t;
-        glm::vec3 n;
-        if (!RayShape(*c->body_, origin, dir, nearest, t, n)) return;
-        RaycastHit hit{origin + dir * t, n, t, c};
-        if (all) {
-            out.push_back(hit);
-        } else if (out.empty() || t < out[0].distance ||
-                   (t == out[0].distance && c->GetInstanceID() < out[0].collider->GetInstanceID())) {
-            out.assign(1, hit);
-            nearest = t;
-        }
-    };
     broadphase.rayTest(ToBt(origin), ToBt(origin + dir * (limit + pad)), cb);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
-        if (x.distance != y.distance) return x.distance < y.distance;
-        return x.collider->GetInstanceID() < y.collider->GetInstanceID();
-    });
+    if (all) std::sort(all->begin(), all->end(), Before);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 uint32_t layerMask, QueryTriggers triggers) {
-    std::vector<RaycastHit> hits;
-    impl_->Ray(origin, direction, maxDistance, layerMask, triggers, queriesHitTriggers, false, hits);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    std::optional<RaycastHit> hit;
+    impl_->Ray(origin, direction, maxDistance, layerMask, triggers, queriesHitTriggers, nullptr, hit);
+    return hit;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
-    impl_->Ray(origin, direction, maxDistance, layerMask, triggers, queriesHitTriggers, true, hits);
+    std::optional<RaycastHit> unused;
+    impl_->Ray(origin, direction, maxDistance, layerMask, triggers, queriesHitTriggers, &hits, unused);
     return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                 const glm::quat& orientation, uint32_t layerMask,
                                                 QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    OverlapBox(center, halfExtents, orientation, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                              uint32_t layerMask, QueryTriggers triggers, std::vector<Collider*>& out) {
     Impl& m = *impl_;
+    out.clear();
     m.Sync();
     ColliderShape spec;
     spec.halfExtents = glm::abs(halfExtents);
-    auto query = BuildShape(spec);
-    btTransform placed = Placed(center, glm::normalize(orientation));
-    Bounds area = ShapeBounds(spec, center, glm::normalize(orientation));
-    AabbCandidates cb;
-    m.broadphase.aabbTest(ToBt(area.min()), ToBt(area.max()), cb);
-    std::vector<Collider*> out;
-    for (Collider* c : cb.found) {
-        if (!m.Accepts(c, layerMask, triggers, queriesHitTriggers)) continue;
-        const PhysicsBody& b = *c->body_;
-        if (ShapesOverlap(query.get(), placed, b.shape.get(), b.object.getWorldTransform())) out.push_back(c);
-    }
+    btBoxShape query(ToBt(spec.halfExtents));
+    query.setMargin(0);
+    const glm::quat turned = glm::normalize(orientation);
+    const btTransform placed = Placed(center, turned);
+    const Bounds area = ShapeBounds(spec, center, turned);
+    const PlacedShape box{spec, &query, placed};
+    m.VisitBox(ToBt(area.min()), ToBt(area.max()), layerMask, [&](Collider* c) {
+        if (m.Accepts(c, layerMask, triggers, queriesHitTriggers) && PlacedShapesOverlap(box, PlacedOf(*c->body_)))
+            out.push_back(c);
+    });
     std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 namespace {

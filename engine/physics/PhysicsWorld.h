@@ -62,6 +62,9 @@ public:
                                       const glm::quat& orientation = glm::quat(1, 0, 0, 0),
                                       uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // The same into `out` (emptied first), which keeps its storage from call to call.
+    void OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                    uint32_t layerMask, QueryTriggers triggers, std::vector<Collider*>& out);
     // Sweeps an upright capsule (segment half-length `halfSegment` around `center`) along
     // `motion`; solid colliders only, skipping those on `ignore` and its descendants. Hits whose
     // surface faces away from the motion are skipped, so a capsule touching a wall may leave it.
@@ -69,6 +72,10 @@ public:
                                            const glm::vec3& motion, const GameObject* ignore);
 
     size_t colliderCount() const;
+
+    // Lets trigger volumes on layers `a` and `b` pair again, or keeps them apart (Layers'
+    // matrix, which the assets set up at start).
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
 
     // Collider registration (their enable/disable hooks call these).
     void Add(Collider* c);

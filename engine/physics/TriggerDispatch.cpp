@@ -1,5 +1,6 @@
 #include "engine/physics/TriggerDispatch.h"
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,16 +16,31 @@ bool Departing(const GameObject* go) {
         if (t->gameObject()->markedForDestroy()) return true;
     return false;
 }
+
+// Few objects have more than a couple of trigger hooks: their handles fit on the stack.
+constexpr size_t kInline = 8;
 }  // namespace
 
 void TriggerDispatch::Send(GameObject* go, Phase phase, Collider* other) {
-    if (!go || !go->alive() || Departing(go)) return;
-    // Hooks may add, remove or switch components; walk a snapshot of handles.
-    std::vector<Handle<Component>> targets;
-    for (auto& c : go->components()) targets.emplace_back(c.get());
+    if (!go || !go->alive()) return;
+    const unsigned char hook = phase == Phase::Enter  ? Component::kEnterHook
+                               : phase == Phase::Stay ? Component::kStayHook
+                                                      : Component::kExitHook;
+    // Hooks may add, remove or switch components; walk a snapshot of handles of those that
+    // may have this hook.
+    std::array<Handle<Component>, kInline> inlined;
+    std::vector<Handle<Component>> spilled;
+    size_t count = 0;
+    for (auto& c : go->components()) {
+        if (!(c->triggerHooks_ & hook)) continue;
+        if (count < kInline) inlined[count] = Handle<Component>(c.get());
+        else spilled.emplace_back(c.get());
+        ++count;
+    }
+    if (count == 0 || Departing(go)) return;
     Handle<Collider> otherHandle(other);
-    for (auto& h : targets) {
-        Component* c = h.get();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = (i < kInline ? inlined[i] : spilled[i - kInline]).get();
         if (!c || c->destroyMarked_ || !c->enabled_ || !go->activeInHierarchy() || !otherHandle) continue;
         switch (phase) {
             case Phase::Enter: c->OnTriggerEnter(other); break;

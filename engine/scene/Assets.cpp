@@ -68,6 +68,13 @@ bool Assets::IsSafePath(const std::string& path) {
     }
 }
 
+bool Assets::Exists(const std::string& relativePath) const {
+    std::error_code ec;
+    for (auto& d : dirs_)
+        if (std::filesystem::is_regular_file(d / relativePath, ec)) return true;
+    return false;
+}
+
 bool Assets::ReadJson(const std::string& relativePath, nlohmann::json& out, std::string& error) const {
     if (!IsSafePath(relativePath)) {
         error = relativePath + ": not a path inside the assets folders";

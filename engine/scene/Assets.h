@@ -42,6 +42,7 @@ public:
     static bool IsSafeName(const std::string& name);
     // Plain names joined by '/': relative, and never climbing out.
     static bool IsSafePath(const std::string& path);
+    bool Exists(const std::string& relativePath) const;
 
 private:
     std::vector<std::filesystem::path> dirs_;

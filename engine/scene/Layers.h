@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Assets;
+
 // 32 named layers; a mask has bit N set for layer N.
 struct Layers {
     static constexpr int kCount = 32;
@@ -17,6 +19,15 @@ struct Layers {
     static uint32_t GetMask(const std::vector<std::string>& names);
     // Every layer except "Ignore Raycast": what a ray sees unless told otherwise.
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycast);
+
+    // Which layers meet in trigger pairs: every pair of layers, less those the game's
+    // "layers.json" (its "ignoreCollisions" list of name pairs) keeps apart.
+    static bool Collide(int a, int b) { return (CollisionMask(a) >> (b & 31)) & 1u; }
+    static uint32_t CollisionMask(int layer);
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    // Every layer meeting every other, then the assets' file if there is one; false (with the
+    // reason) for a faulty file, whose pairs are then all kept.
+    static bool LoadCollisions(const Assets& assets, std::string& error);
 };
 
 }  // namespace engine

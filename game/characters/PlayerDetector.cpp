@@ -20,17 +20,18 @@ void PlayerDetector::Validate(std::vector<std::string>& errors) const {
 
 void PlayerDetector::Update() {
     if (!detectionEnabled) return;
-    if (IsAnyoneLookingAtMe(GetPlayersWithinRadius(kLookingRadius))) OnPlayerLooking.Raise();
+    if (IsAnyoneLookingAtMe(PlayersWithinRadius(kLookingRadius))) OnPlayerLooking.Raise();
 }
 
-std::vector<Player*> PlayerDetector::GetPlayersWithinRadius(int radius) const {
+std::vector<Player*> PlayerDetector::GetPlayersWithinRadius(int radius) const { return PlayersWithinRadius(radius); }
+
+const std::vector<Player*>& PlayerDetector::PlayersWithinRadius(int radius) const {
     const glm::vec3 halfExtents = transform()->localScale() * static_cast<float>(radius);
-    auto found = engine::Rt().physics().OverlapBox(transform()->position(), halfExtents, glm::quat(1, 0, 0, 0),
-                                                   static_cast<uint32_t>(playerLayer));
-    std::vector<Player*> players;
-    players.reserve(found.size());
-    for (engine::Collider* c : found) players.push_back(c->GetComponent<Player>());
-    return players;
+    engine::Rt().physics().OverlapBox(transform()->position(), halfExtents, glm::quat(1, 0, 0, 0),
+                                      static_cast<uint32_t>(playerLayer), engine::QueryTriggers::UseGlobal, found_);
+    players_.clear();
+    for (engine::Collider* c : found_) players_.push_back(c->GetComponent<Player>());
+    return players_;
 }
 
 bool PlayerDetector::IsAnyoneLookingAtMe(const std::vector<Player*>& players) const {

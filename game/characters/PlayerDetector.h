@@ -22,6 +22,9 @@ public:
     // Players whose colliders are inside an unrotated box around the object, half as wide as
     // the object's scale times `radius`; none for a collider without a Player.
     std::vector<Player*> GetPlayersWithinRadius(int radius) const;
+    // The same in storage kept from call to call, valid until the next call (the chase asks
+    // every frame).
+    const std::vector<Player*>& PlayersWithinRadius(int radius) const;
 
     void Fields(engine::FieldVisitor& v) override;
     void Validate(std::vector<std::string>& errors) const override;
@@ -36,4 +39,6 @@ private:
     int playerLayer = 0;  // layer mask
     engine::Handle<engine::BoxCollider> boxCollider;
     bool detectionEnabled = false;
+    mutable std::vector<engine::Collider*> found_;
+    mutable std::vector<Player*> players_;
 };

@@ -194,3 +194,30 @@ TEST_F(PhysicsQuery, OverlapBoxFindsTouchingCollidersOnTheMask) {
     EXPECT_EQ(physics().OverlapBox({0, 0, 0}, {1.6f, 2, 1.6f}, quarterTurn, 1u << player),
               (std::vector<Collider*>{inside, edge, volume}));
 }
+
+// A mask that picks out a few colliders is answered from the layers' own lists, a wide one by
+// walking the broadphase: both see a layer change made earlier in the same frame.
+TEST_F(PhysicsQuery, OverlapBoxSeesLayerChangesOfTheSameFrameForFewAndManyColliders) {
+    const int player = Layers::NameToLayer("Player");
+    for (int crowd : {1, 40}) {
+        SCOPED_TRACE(crowd);
+        TestRuntime fresh;
+        PhysicsWorld& world = fresh->physics();
+        std::vector<Collider*> placed;
+        for (int i = 0; i < crowd; ++i) {
+            GameObject* go = fresh->CreateObject("box " + std::to_string(i));
+            go->setLayer(player);
+            go->transform()->setPosition({static_cast<float>(i % 8), 0, static_cast<float>(i / 8)});
+            placed.push_back(go->AddComponent<BoxCollider>());
+        }
+        fresh.Frames(1);
+        std::vector<Collider*> found;
+        world.OverlapBox({0, 0, 0}, {100, 100, 100}, glm::quat(1, 0, 0, 0), 1u << player, QueryTriggers::UseGlobal, found);
+        EXPECT_EQ(found, placed);
+        placed.front()->gameObject()->setLayer(Layers::kDefault);
+        world.OverlapBox({0, 0, 0}, {100, 100, 100}, glm::quat(1, 0, 0, 0), 1u << player, QueryTriggers::UseGlobal, found);
+        EXPECT_EQ(found, std::vector<Collider*>(placed.begin() + 1, placed.end()));
+        EXPECT_EQ(world.OverlapBox({0, 0, 0}, glm::vec3(0.4f), glm::quat(1, 0, 0, 0), 1u << Layers::kDefault),
+                  std::vector<Collider*>{placed.front()});
+    }
+}

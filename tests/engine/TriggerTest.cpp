@@ -161,3 +161,25 @@ TEST_F(Triggers, ColliderTurnedIntoATriggerStartsPairing) {
     wall->isTrigger = false;
     EXPECT_EQ(Step(), (Log{"mover exit wall", "wall exit mover"}));
 }
+
+// The game's layer file keeps the characters' volumes apart (a crowd of them would pair with
+// each other); the rest of the layers still meet, and code may let two layers meet again.
+TEST_F(Triggers, LayersKeptApartDoNotPairUntilAskedTo) {
+    const int character = Layers::NameToLayer("Character");
+    ASSERT_FALSE(Layers::Collide(character, character));
+    BoxCollider* first = Box("first", {10, 0, 0}, glm::vec3(1), true, character);
+    BoxCollider* second = Box("second", {10.5f, 0, 0}, glm::vec3(1), true, character);
+    first->gameObject()->AddComponent<TriggerLog>(&log);
+    second->gameObject()->AddComponent<TriggerLog>(&log);
+    EXPECT_EQ(Step(), Log{});
+
+    second->gameObject()->setLayer(Layers::kDefault);
+    EXPECT_EQ(Step(), (Log{"first enter second", "second enter first"}));
+    second->gameObject()->setLayer(character);
+    EXPECT_EQ(Step(), (Log{"first exit second", "second exit first"}));
+
+    physics().IgnoreLayerCollision(character, character, false);
+    EXPECT_EQ(Step(), (Log{"first enter second", "second enter first"}));
+    physics().IgnoreLayerCollision(character, character);
+    EXPECT_EQ(Step(), (Log{"first exit second", "second exit first"}));
+}

@@ -23,7 +23,7 @@ void ChaseState::Exit() {
 void ChaseState::Update() {
     MotherClownState::Update();
     if (!_motherClown.playerDetector) return;
-    auto players = _motherClown.playerDetector->GetPlayersWithinRadius(kChaseRadius);
+    const auto& players = _motherClown.playerDetector->PlayersWithinRadius(kChaseRadius);
     if (players.empty()) return;
     MotherPathController* path = _motherClown.pathController.get();
     if (!path) return;

@@ -15,7 +15,7 @@ protected:
     // collider found belongs to no player.
     Player* FirstPlayerWithin(int radius) const {
         if (!_motherClown.playerDetector) return nullptr;
-        auto players = _motherClown.playerDetector->GetPlayersWithinRadius(radius);
+        const auto& players = _motherClown.playerDetector->PlayersWithinRadius(radius);
         return players.empty() ? nullptr : players.front();
     }
 
