@@ -145,7 +145,7 @@ struct RawStreet {
         mesh = game.rt->navigation().mesh();
         if (!mesh) return false;
         crowd = dtAllocCrowd();
-        if (!crowd->init(engine::Navigation::kMaxAgents, 1.0f, mesh->detour())) return false;
+        if (!crowd->init(game.rt->navigation().capacity(), 1.0f, mesh->detour())) return false;
         const unsigned char avoidance[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
         for (int i = 0; i < 4; ++i) {
             dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(i);

@@ -114,7 +114,12 @@ bool NavMeshAgent::Place() {
     const dtCrowdAgentParams params = ParamsOf(*this, nav_->avoidanceQuality(), speed);
     const int index = crowd->addAgent(&at.x, &params);
     if (index < 0) {
-        WarnOnce("the navigation crowd is full");
+        // Growing places every agent again, this one with them.
+        if (nav_->Grow()) return index_ >= 0;
+        if (!warned_)
+            Log::Error("NavMeshAgent on \"" + gameObject()->name() + "\": the navigation crowd is full (" +
+                       std::to_string(nav_->capacity()) + " agents, as the scene's NavMeshSettings caps it); it stays where it is");
+        warned_ = true;
         return false;
     }
     index_ = index;

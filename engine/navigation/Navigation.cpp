@@ -58,6 +58,7 @@ bool Navigation::Rebuild() {
         return false;
     }
     const auto* scene = rt_.FindObjectOfType<NavMeshSettings>();
+    limit_ = scene ? scene->maxAgents : 0;
     return Build(geometry, scene ? scene->settings : NavBuildSettings{});
 }
 
@@ -72,13 +73,9 @@ bool Navigation::Build(const NavGeometry& geometry, const NavBuildSettings& sett
     return Adopt(std::move(mesh));
 }
 
-bool Navigation::Adopt(std::unique_ptr<NavMesh> mesh) {
-    Clear();
+std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(int capacity, const NavMesh& mesh) const {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(kMaxAgents, kCrowdAgentRadius, mesh->detour())) {
-        Log::Error("Navigation: the agent crowd could not be set up");
-        return false;
-    }
+    if (!crowd || !crowd->init(capacity, kCrowdAgentRadius, mesh.detour())) return nullptr;
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(i);
         p.velBias = 0.5f;
@@ -87,8 +84,36 @@ bool Navigation::Adopt(std::unique_ptr<NavMesh> mesh) {
         p.adaptiveDepth = kAvoidance[i][2];
         crowd->setObstacleAvoidanceParams(i, &p);
     }
+    return crowd;
+}
+
+bool Navigation::Adopt(std::unique_ptr<NavMesh> mesh) {
+    Clear();
+    int wanted = kInitialCapacity;
+    const int present = static_cast<int>(std::max(agents_.size(), rt_.FindObjectsOfType<NavMeshAgent>(true).size()));
+    while (wanted < present) wanted *= 2;
+    const int capacity = limit_ > 0 ? limit_ : wanted;
+    auto crowd = MakeCrowd(capacity, *mesh);
+    if (!crowd) {
+        Log::Error("Navigation: the agent crowd could not be set up");
+        return false;
+    }
     mesh_ = std::move(mesh);
     crowd_ = std::move(crowd);
+    capacity_ = capacity;
+    for (NavMeshAgent* a : agents_) a->Place();
+    return true;
+}
+
+bool Navigation::Grow() {
+    if (!mesh_ || limit_ > 0) return false;
+    int capacity = std::max(capacity_, 1) * 2;
+    while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
+    auto crowd = MakeCrowd(capacity, *mesh_);
+    if (!crowd) return false;
+    for (NavMeshAgent* a : agents_) a->index_ = -1;
+    crowd_ = std::move(crowd);
+    capacity_ = capacity;
     for (NavMeshAgent* a : agents_) a->Place();
     return true;
 }
@@ -97,6 +122,7 @@ void Navigation::Clear() {
     for (NavMeshAgent* a : agents_) a->index_ = -1;
     crowd_.reset();
     mesh_.reset();
+    capacity_ = 0;
 }
 
 bool Navigation::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& out) const {

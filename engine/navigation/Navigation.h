@@ -25,7 +25,9 @@ class Navigation : public Subsystem {
 public:
     // A long frame is walked as this much at most, so agents do not jump through each other.
     static constexpr float kMaxStep = 0.1f;
-    static constexpr int kMaxAgents = 256;
+    // The crowd starts with room for the scene's agents (this many at least) and doubles when a
+    // spawn fills it, unless the scene's NavMeshSettings sets a cap.
+    static constexpr int kInitialCapacity = 32;
 
     explicit Navigation(Runtime& rt);
     ~Navigation() override;
@@ -48,6 +50,8 @@ public:
     void SetAvoidanceQuality(AvoidanceQuality quality);
     AvoidanceQuality avoidanceQuality() const { return quality_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    int capacity() const { return capacity_; }
+    int agentLimit() const { return limit_; }  // 0: none
 
     void LateFrame() override;
     void BeforeSceneUnload() override;
@@ -62,12 +66,17 @@ private:
     void Unregister(NavMeshAgent* agent);
     void Clear();
     bool Adopt(std::unique_ptr<NavMesh> mesh);
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity, const NavMesh& mesh) const;
+    // A bigger crowd with every agent placed again (keeping its destination); false at the cap.
+    bool Grow();
     dtCrowd* crowd() const { return crowd_.get(); }
 
     Runtime& rt_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+    int capacity_ = 0;
+    int limit_ = 0;
     // Thirty chasers on a street: Good keeps the pack a fifth tighter and quicker than Medium for
     // about 40 us more a frame; High gains little over it for as much again.
     AvoidanceQuality quality_ = AvoidanceQuality::Good;

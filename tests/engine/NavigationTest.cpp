@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
@@ -363,3 +364,41 @@ TEST(Navigation, ThirtyChasersKeepGoingWithoutStacking) {
 }
 
 }  // namespace
+
+// A spawn bigger than the crowd makes it bigger, every agent keeping its place and destination;
+// a scene that caps its crowd names each agent left out.
+TEST(Navigation, TheCrowdGrowsWithItsAgentsAndACappedOneReportsWhoCannotJoin) {
+    TestRuntime rt{NavAssets()};
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Street"));
+    engine::LogCapture log;
+    engine::Navigation& nav = rt->navigation();
+    EXPECT_EQ(nav.capacity(), engine::Navigation::kInitialCapacity);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        engine::GameObject* go = rt->CreateObject("Agent " + std::to_string(i));
+        go->transform()->setPosition({-45.0f + static_cast<float>(i % 30) * 3, 0, -3.0f + static_cast<float>(i / 30) * 0.5f});
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+        if (i == 0) ASSERT_TRUE(agents[0]->SetDestination({40, 0, 0}));
+    }
+    EXPECT_GE(nav.capacity(), 300);
+    EXPECT_EQ(nav.agentCount(), 300);
+    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh()) << a->gameObject()->name();
+    EXPECT_TRUE(agents[0]->hasPath()) << "the first agent's destination outlived the growth";
+    EXPECT_FALSE(log.Contains("crowd is full"));
+
+    for (NavMeshAgent* a : agents) rt->Destroy(a->gameObject());
+    rt.Frames(1);
+    auto* settings = rt->CreateObject("Settings")->AddComponent<engine::NavMeshSettings>();
+    settings->maxAgents = 5;
+    ASSERT_TRUE(nav.Rebuild());
+    EXPECT_EQ(nav.capacity(), 5);
+    std::vector<NavMeshAgent*> capped;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* go = rt->CreateObject("Capped " + std::to_string(i));
+        go->transform()->setPosition({static_cast<float>(i) * 2, 0, 0});
+        capped.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(capped[static_cast<size_t>(i)]->isOnNavMesh()) << i;
+    EXPECT_FALSE(capped[5]->isOnNavMesh());
+    EXPECT_TRUE(log.Contains("NavMeshAgent on \"Capped 5\": the navigation crowd is full (5 agents"));
+}
