@@ -1,5 +1,6 @@
 #include "game/characters/Mother.h"
 
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/Registry.h"
 #include "game/characters/states/AwaitingCerealMotherState.h"
 #include "game/characters/states/EatingBonkerooMotherState.h"
@@ -52,6 +53,27 @@ void Mother::Update() {
 
 void Mother::FixedUpdate() {
     if (fsm) fsm->FixedUpdate();
+}
+
+void Mother::SetState(MotherFSMStateType state) {
+    if (fsm) fsm->SetCurrentState(state);
+}
+
+void Mother::AppearAt(const engine::Transform& spot) {
+    transform()->SetParent(nullptr, true);
+    transform()->setPosition(spot.position());
+    transform()->setRotation(spot.rotation());
+}
+
+void Mother::WalkTo(const glm::vec3& target) {
+    if (pathController) pathController->SetDestination(target);
+}
+
+void Mother::SitIn(engine::Transform& seat, const glm::vec3& offset) {
+    if (engine::NavMeshAgent* agent = pathController ? pathController->Agent() : nullptr) agent->setEnabled(false);
+    transform()->SetParent(&seat, true);
+    transform()->setLocalPosition(offset);
+    transform()->setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 std::string Mother::CurrentStateName() const {

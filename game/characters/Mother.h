@@ -29,6 +29,16 @@ public:
     // The current state's class, for logs and tests.
     std::string CurrentStateName() const;
 
+    // What the level scripts have her do. Her state machine exists from her first frame on;
+    // a state asked for before then is ignored.
+    void SetState(MotherFSMStateType state);
+    // Stands at the spot, out of any seat.
+    void AppearAt(const engine::Transform& spot);
+    // Walks there on the navigation mesh; the path controller tells of the arrival.
+    void WalkTo(const glm::vec3& target);
+    // Stops walking and sits in the seat at that offset, facing as it faces.
+    void SitIn(engine::Transform& seat, const glm::vec3& offset);
+
     void Fields(engine::FieldVisitor& v) override;
     void Validate(std::vector<std::string>& errors) const override;
 

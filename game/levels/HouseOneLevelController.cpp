@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/EventAwait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/Registry.h"
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/player/PlayerDialogueHandler.h"
@@ -44,9 +44,8 @@ void HouseOneLevelController::UpdateMotherDialogue(const engine::AssetRef<Dialog
     if (mother && mother->speaker) mother->speaker->SetDialogueAsset(dialogueAsset);
 }
 
-// Her machine is built on her first frame; before that there is nothing to switch.
 void HouseOneLevelController::SetMotherState(MotherFSMStateType state) {
-    if (mother && mother->fsm) mother->fsm->SetCurrentState(state);
+    if (mother) mother->SetState(state);
 }
 
 void HouseOneLevelController::ForceDialogueFromMother() {
@@ -55,8 +54,8 @@ void HouseOneLevelController::ForceDialogueFromMother() {
     scenePlayer->playerDialogueHandler->ForceDialogue(mother->speaker.get());
 }
 
-// Beat 1: the evening opens with the player already seated; the seated states take it from there
-// to her first request for cereal, and her meal calls back into InvokeSecondIntro.
+// Beats 1 to 3 belong to the seated states: the evening opens with the player already seated,
+// and she asks for cereal; her meal calls InvokeSecondIntro.
 void HouseOneLevelController::Start() {
     if (!player) return;
     player->fsm.SetCurrentState(PlayerFSMStateType::SITTING_INTRO);
@@ -64,6 +63,8 @@ void HouseOneLevelController::Start() {
         seats->OnPlayerTookSeat.Subscribe(this, &HouseOneLevelController::OnPlayerTookSeat);
         seats->OnPlayerExitedSeat.Subscribe(this, &HouseOneLevelController::OnPlayerExitedSeat);
     }
+    if (mother && tv && rockingChair && purse && door && motherAppearsAfterSecondBowl && triggerPurseFall)
+        StartSequence(FromTheTelevisionToTheStore());
 }
 
 // Beat 4: after the first bowl she asks the player to sit down and watch.
@@ -79,56 +80,75 @@ engine::Sequence HouseOneLevelController::PlayGlitchedCommerical() {
     nextPlayerSittingState = PlayerFSMStateType::TV;
     if (!tv) co_return;
     tv->ToggleInteractionPrompt(true);
-    tv->OnSmackOccurred.Subscribe(this, &HouseOneLevelController::OnPlayerSmackedTv);
+    OnGlitchedAdvertStarted.Raise();
     co_await tv->PlayGlitchedCommerical();
 }
 
-// Beat 6: three smacks fix it.
-void HouseOneLevelController::OnPlayerSmackedTv() {
-    ++smacksCount;
-    if (smacksCount < smacksToFixTv) return;
-    if (tv) tv->ToggleInteractionPrompt(false);
-    StartSequence(InvokeSecondBowlRequest());
-}
+engine::Sequence HouseOneLevelController::FromTheTelevisionToTheStore() {
+    using engine::Next;
+    using engine::Wait;
+    co_await Next(OnGlitchedAdvertStarted);
 
-// Beat 7: the picture comes back and she wants another bowl.
-engine::Sequence HouseOneLevelController::InvokeSecondBowlRequest() {
-    if (tv) StartSequence(tv->PlayHealthyCommerical());
+    // Beat 6: three smacks fix it.
+    while (smacksCount < smacksToFixTv) {
+        co_await Next(tv->OnSmackOccurred);
+        ++smacksCount;
+    }
+    tv->ToggleInteractionPrompt(false);
+
+    // Beat 7: the picture comes back and she wants another bowl.
+    StartSequence(tv->PlayHealthyCommerical());
     UpdateMotherDialogue(motherSecondBowlRequest);
-    co_await engine::Wait(kSecondBowlRequestDelay);
+    co_await Wait(kSecondBowlRequestDelay);
     ForceDialogueFromMother();
     SetMotherState(MotherFSMStateType::AWAITING_CEREAL);
-    if (motherAppearsAfterSecondBowl) {
-        motherAppearsAfterSecondBowl->OnTriggerInvoked.Subscribe(
-            this, &HouseOneLevelController::OnMotherAppearsAfterSecondBowl);
-        motherAppearsAfterSecondBowl->EnableTrigger();
-    }
-}
+    motherAppearsAfterSecondBowl->EnableTrigger();
 
-// Beat 8: on the way to the kitchen she is suddenly standing in the doorway.
-void HouseOneLevelController::OnMotherAppearsAfterSecondBowl() {
+    // Beat 8: on the way to the kitchen she is suddenly standing in the doorway.
+    co_await Next(motherAppearsAfterSecondBowl->OnTriggerInvoked);
     engine::Log::Info("Teleport mother to doorway");
     SetMotherState(MotherFSMStateType::STANDING);
-    if (!mother) return;
-    mother->transform()->SetParent(nullptr, true);
-    if (rockingChair) rockingChair->StopRocking();
-    if (motherAppearAfterSecondBowlPosition) {
-        mother->transform()->setPosition(motherAppearAfterSecondBowlPosition->position());
-        mother->transform()->setRotation(motherAppearAfterSecondBowlPosition->rotation());
-    }
+    rockingChair->StopRocking();
+    if (motherAppearAfterSecondBowlPosition) mother->AppearAt(*motherAppearAfterSecondBowlPosition);
+    else mother->transform()->SetParent(nullptr, true);
     UpdateMotherDialogue(motherStoreRequest);
-    if (PlayerDetector* detector = mother->playerDetector.get()) {
-        detector->OnPlayerLooking.Subscribe(this, &HouseOneLevelController::OnPlayerLookedAtMother);
-        detector->EnableDetection();
-    }
-}
 
-// Beat 9: the player sees her there.
-void HouseOneLevelController::OnPlayerLookedAtMother() {
-    if (mother && mother->playerDetector)
-        mother->playerDetector->OnPlayerLooking.Unsubscribe(this, &HouseOneLevelController::OnPlayerLookedAtMother);
+    // Beat 9: the player sees her there, and she sends them to the store.
+    if (PlayerDetector* detector = mother->playerDetector.get()) {
+        detector->EnableDetection();
+        co_await Next(detector->OnPlayerLooking);
+    }
     StartSequence(PlayMotherAppearSound());
-    StartSequence(AskForStore());
+    co_await Wait(kStoreRequestDelay);
+    ForceDialogueFromMother();
+    co_await Next(DialogueBoxController::OnDialogueEnded);
+
+    // Beat 10: her errand told, she walks back to her chair.
+    glm::vec3 chair = rockingChair->transform()->position();
+    mother->WalkTo(chair);
+    engine::Log::Info("<color=#FF6347>Position: " + VectorText(chair) + "</color>");
+    SetMotherState(MotherFSMStateType::WALK_TO_CHAIR);
+    if (mother->pathController) co_await Next(mother->pathController->OnTargetReachedEvent);
+
+    // Beat 11: seated and rocking again; now the front door matters.
+    engine::Log::Info("<color=#FF0000><b><size=14>到达躺椅</size></b></color>");
+    mother->SitIn(*rockingChair->transform(), kSeatInChair);
+    SetMotherState(MotherFSMStateType::SITTING);
+    rockingChair->StartRocking();
+
+    // Beat 12: the door is locked and she has the money for the store.
+    co_await Next(door->OnInteractionOccurred);
+    UpdateMotherDialogue(motherGrabCash);
+    co_await Wait(kGrabCashDelay);
+    ForceDialogueFromMother();
+    purse->ToggleInteractionPrompt(true);
+    triggerPurseFall->EnableTrigger();
+    StartSequence(DropThePurseWhenThePlayerComes());
+
+    // Beat 14: money in hand, the door opens; using it leaves the house.
+    co_await Next(purse->OnInteractionOccurred);
+    purse->ToggleInteractionPrompt(false);
+    door->isLocked = false;
 }
 
 engine::Sequence HouseOneLevelController::PlayMotherAppearSound() {
@@ -136,70 +156,8 @@ engine::Sequence HouseOneLevelController::PlayMotherAppearSound() {
     if (sfxMotherAppear) sfxMotherAppear->Play();
 }
 
-engine::Sequence HouseOneLevelController::AskForStore() {
-    co_await engine::Wait(kStoreRequestDelay);
-    ForceDialogueFromMother();
-    DialogueBoxController::OnDialogueEnded.Subscribe(this, &HouseOneLevelController::OnMotherStoreRequestDialogueEnd);
-}
-
-// Beat 10: her errand told, she walks back to her chair.
-void HouseOneLevelController::OnMotherStoreRequestDialogueEnd() {
-    DialogueBoxController::OnDialogueEnded.Unsubscribe(this, &HouseOneLevelController::OnMotherStoreRequestDialogueEnd);
-    if (!mother || !mother->pathController || !rockingChair) return;
-    glm::vec3 chair = rockingChair->transform()->position();
-    mother->pathController->SetDestination(chair);
-    engine::Log::Info("<color=#FF6347>Position: " + VectorText(chair) + "</color>");
-    SetMotherState(MotherFSMStateType::WALK_TO_CHAIR);
-    if (engine::NavMeshAgent* agent = mother->pathController->Agent()) agent->setEnabled(true);
-    mother->pathController->OnTargetReachedEvent.Subscribe(this, &HouseOneLevelController::OnMotherReachedRockingChair);
-}
-
-// Beat 11: seated and rocking again; now the front door matters.
-void HouseOneLevelController::OnMotherReachedRockingChair() {
-    engine::Log::Info("<color=#FF0000><b><size=14>到达躺椅</size></b></color>");
-    if (!mother || !mother->pathController) return;
-    if (engine::NavMeshAgent* agent = mother->pathController->Agent()) agent->setEnabled(false);
-    mother->pathController->OnTargetReachedEvent.Unsubscribe(this, &HouseOneLevelController::OnMotherReachedRockingChair);
-    if (rockingChair) {
-        mother->transform()->SetParent(rockingChair->transform(), true);
-        mother->transform()->setLocalPosition(kSeatInChair);
-        mother->transform()->setLocalRotation(glm::quat(1, 0, 0, 0));
-    }
-    SetMotherState(MotherFSMStateType::SITTING);
-    if (rockingChair) rockingChair->StartRocking();
-    if (door) door->OnInteractionOccurred.Subscribe(this, &HouseOneLevelController::OnDoorUseEvent);
-}
-
-// Beat 12: the door is locked and she has the money for the store.
-void HouseOneLevelController::OnDoorUseEvent() {
-    if (door) door->OnInteractionOccurred.Unsubscribe(this, &HouseOneLevelController::OnDoorUseEvent);
-    UpdateMotherDialogue(motherGrabCash);
-    StartSequence(TellAboutMoney());
-}
-
-engine::Sequence HouseOneLevelController::TellAboutMoney() {
-    co_await engine::Wait(kGrabCashDelay);
-    ForceDialogueFromMother();
-    if (purse) purse->ToggleInteractionPrompt(true);
-    if (triggerPurseFall) {
-        triggerPurseFall->EnableTrigger();
-        triggerPurseFall->OnTriggerInvoked.Subscribe(this, &HouseOneLevelController::OnTriggerPurseFallInvoked);
-    }
-    if (purse) purse->OnInteractionOccurred.Subscribe(this, &HouseOneLevelController::OnPlayerGrabbedMoney);
-}
-
-// Beat 13.
-void HouseOneLevelController::OnTriggerPurseFallInvoked() {
-    if (triggerPurseFall)
-        triggerPurseFall->OnTriggerInvoked.Unsubscribe(this, &HouseOneLevelController::OnTriggerPurseFallInvoked);
+// Beat 13: the purse falls when the player comes near.
+engine::Sequence HouseOneLevelController::DropThePurseWhenThePlayerComes() {
+    co_await engine::Next(triggerPurseFall->OnTriggerInvoked);
     if (purse) purse->DropPurse();
-}
-
-// Beat 14: money in hand, the door opens; using it leaves the house.
-void HouseOneLevelController::OnPlayerGrabbedMoney() {
-    if (purse) {
-        purse->OnInteractionOccurred.Unsubscribe(this, &HouseOneLevelController::OnPlayerGrabbedMoney);
-        purse->ToggleInteractionPrompt(false);
-    }
-    if (door) door->isLocked = false;
 }

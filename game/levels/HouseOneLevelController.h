@@ -14,7 +14,7 @@
 #include "game/world/TV.h"
 
 // The first evening at home: cereal for mother, the broken television, a second bowl she never
-// gets, and the trip to the store with money from her purse. Each beat arms the next.
+// gets, and the trip to the store with money from her purse.
 class HouseOneLevelController : public LevelController {
 public:
     static constexpr int smacksToFixTv = 3;
@@ -46,18 +46,13 @@ private:
 
     void OnPlayerTookSeat() {}
     void OnPlayerExitedSeat() {}
-    void OnPlayerSmackedTv();
-    engine::Sequence InvokeSecondBowlRequest();
-    void OnMotherAppearsAfterSecondBowl();
-    void OnPlayerLookedAtMother();
+    // From the broken advert to the open front door, told in order.
+    engine::Sequence FromTheTelevisionToTheStore();
     engine::Sequence PlayMotherAppearSound();
-    engine::Sequence AskForStore();
-    void OnMotherStoreRequestDialogueEnd();
-    void OnMotherReachedRockingChair();
-    void OnDoorUseEvent();
-    engine::Sequence TellAboutMoney();
-    void OnTriggerPurseFallInvoked();
-    void OnPlayerGrabbedMoney();
+    engine::Sequence DropThePurseWhenThePlayerComes();
+
+    // The broken advert has started: the rest of the evening can go on.
+    engine::Event<> OnGlitchedAdvertStarted;
 
     engine::Handle<Mother> mother;
     engine::Handle<Player> player;
