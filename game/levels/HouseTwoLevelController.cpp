@@ -1,5 +1,6 @@
 #include "game/levels/HouseTwoLevelController.h"
 
+#include "engine/core/EventAwait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -43,59 +44,81 @@ void HouseTwoLevelController::Awake() {
         auto* item = box ? box->GetComponent<IInventoryItem>() : nullptr;
         if (item && player && player->inventory) player->inventory->Add(item, false);
     }
-    if (player) player->OnPlayerDead.Subscribe(this, &HouseTwoLevelController::OnPlayerDead);
+    if (player) StartSequence(CaughtThenRestart());
 }
 
-void HouseTwoLevelController::Start() { StartSequence(BeginFirstMotherDialogue()); }
+void HouseTwoLevelController::Start() { StartSequence(AskForTheNewCereal()); }
 
 void HouseTwoLevelController::ForceDialogueFromMother() {
     if (!player || !player->playerDialogueHandler || !mother) return;
     player->playerDialogueHandler->ForceDialogue(mother->speaker.get());
 }
 
-void HouseTwoLevelController::StartMotherConvulsing() { StartSequence(ConvulsingSequence()); }
+void HouseTwoLevelController::StartMotherConvulsing() { StartSequence(TheFitAndTheDark()); }
 
-// She asks for a bowl of the new cereal.
-engine::Sequence HouseTwoLevelController::BeginFirstMotherDialogue() {
+engine::Sequence HouseTwoLevelController::AskForTheNewCereal() {
     co_await engine::Wait(kFirstDialogueDelay);
     ForceDialogueFromMother();
-    if (mother && mother->fsm) mother->fsm->SetCurrentState(MotherFSMStateType::AWAITING_CEREAL);
+    if (mother) mother->SetState(MotherFSMStateType::AWAITING_CEREAL);
 }
 
-// After the meal: the chair stops, she says something is wrong, the television hisses.
-engine::Sequence HouseTwoLevelController::ConvulsingSequence() {
+// From the end of her meal: the chair stops, she says something is wrong, the television
+// hisses; when she has spoken the fit takes her, the lights flicker and go, and in the dark she
+// is swapped for the clown, which chases once the lights are back.
+engine::Sequence HouseTwoLevelController::TheFitAndTheDark() {
     co_await engine::Wait(kConvulsingDelay);
     if (rockingChair) rockingChair->StopRocking();
     if (mother && mother->speaker) mother->speaker->SetDialogueAsset(dialogueConvulsingStart);
-    // Armed before the dialogue starts, so its end is never missed.
-    DialogueBoxController::OnDialogueEnded.Subscribe(this, &HouseTwoLevelController::OnConvulsingDialogueEnded);
+    StartSequence(HissAfter(kStaticDelay));
     ForceDialogueFromMother();
-    co_await engine::Wait(kStaticDelay);
-    if (tv) tv->PlayStatic();
-}
+    co_await engine::Next(DialogueBoxController::OnDialogueEnded);
 
-void HouseTwoLevelController::OnConvulsingDialogueEnded() {
-    DialogueBoxController::OnDialogueEnded.Unsubscribe(this, &HouseTwoLevelController::OnConvulsingDialogueEnded);
-    if (mother && mother->fsm) mother->fsm->SetCurrentState(MotherFSMStateType::SEIZURE);
-    StartSequence(BeginLightsOffSequence());
-}
-
-// The flicker, the dark in which she is swapped for the clown, and the chase.
-engine::Sequence HouseTwoLevelController::BeginLightsOffSequence() {
+    if (mother) mother->SetState(MotherFSMStateType::SEIZURE);
     co_await FlickerLightsRandom();
     TurnOffLights(true);
     if (mother) mother->gameObject()->SetActive(false);
     if (motherClown) motherClown->gameObject()->SetActive(true);
     // It can be struck from the moment it stands there, so it is watched from then on: a clown
     // beaten in the dark still opens the door, and is not raised again to chase.
-    if (motherClown && motherClown->hittable)
-        motherClown->hittable->OnHitPointsDepleted.Subscribe(this, &HouseTwoLevelController::OnMotherKilled);
+    StartSequence(OpenTheDoorOnceTheClownIsDown());
     co_await engine::Wait(kBlackout);
     // Caught in the dark: it stays dark for the horn and the restart screen.
     if (player && player->isDead) co_return;
     TurnOnLights();
     co_await engine::Wait(kChaseDelay);
     if (motherClown && !motherKilled) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);
+}
+
+engine::Sequence HouseTwoLevelController::HissAfter(double seconds) {
+    co_await engine::Wait(seconds);
+    if (tv) tv->PlayStatic();
+}
+
+// The way out opens once the clown is down.
+engine::Sequence HouseTwoLevelController::OpenTheDoorOnceTheClownIsDown() {
+    if (!motherClown || !motherClown->hittable) co_return;
+    co_await engine::Next(motherClown->hittable->OnHitPointsDepleted);
+    if (motherClown) {
+        if (auto* agent = motherClown->GetComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+    }
+    if (door) door->isLocked = false;
+    motherKilled = true;
+}
+
+// Caught: dark, silence, a horn, and the restart screen.
+engine::Sequence HouseTwoLevelController::CaughtThenRestart() {
+    co_await engine::Next(player->OnPlayerDead);
+    TurnOffLights(false);
+    if (tv) engine::Rt().Destroy(tv.get());
+    co_await engine::Wait(kHornDelay);
+    float hornLength = 0;
+    if (sfxHorn) {
+        sfxHorn->Play();
+        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
+    }
+    co_await engine::Wait(hornLength + kRestartAfterHorn);
+    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
+    else engine::Log::Error("HouseTwoLevelController: no game controller to load the restart screen");
 }
 
 // Random off and on phases until the flicker has lasted long enough; it always ends lit.
@@ -123,35 +146,4 @@ void HouseTwoLevelController::TurnOffLights(bool withSound) {
     for (auto& light : lights)
         if (light) light->setEnabled(false);
     if (withSound && sfxLightSwitch) sfxLightSwitch->Play();
-}
-
-// The way out opens once the clown is down.
-void HouseTwoLevelController::OnMotherKilled() {
-    if (motherClown) {
-        if (auto* agent = motherClown->GetComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
-        if (motherClown->hittable)
-            motherClown->hittable->OnHitPointsDepleted.Unsubscribe(this, &HouseTwoLevelController::OnMotherKilled);
-    }
-    if (door) door->isLocked = false;
-    motherKilled = true;
-}
-
-// Caught: dark, silence, a horn, and the restart screen.
-void HouseTwoLevelController::OnPlayerDead() {
-    if (player) player->OnPlayerDead.Unsubscribe(this, &HouseTwoLevelController::OnPlayerDead);
-    TurnOffLights(false);
-    if (tv) engine::Rt().Destroy(tv.get());
-    StartSequence(HornThenRestart());
-}
-
-engine::Sequence HouseTwoLevelController::HornThenRestart() {
-    co_await engine::Wait(kHornDelay);
-    float hornLength = 0;
-    if (sfxHorn) {
-        sfxHorn->Play();
-        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
-    }
-    co_await engine::Wait(hornLength + kRestartAfterHorn);
-    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
-    else engine::Log::Error("HouseTwoLevelController: no game controller to load the restart screen");
 }

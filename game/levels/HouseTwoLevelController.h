@@ -45,16 +45,16 @@ protected:
     void Start() override;
 
 private:
-    engine::Sequence BeginFirstMotherDialogue();
-    engine::Sequence ConvulsingSequence();
-    void OnConvulsingDialogueEnded();
-    engine::Sequence BeginLightsOffSequence();
+    // The level's three stories: her request, her fit and what comes out of the dark, and the
+    // player caught at any point.
+    engine::Sequence AskForTheNewCereal();
+    engine::Sequence TheFitAndTheDark();
+    engine::Sequence CaughtThenRestart();
+    engine::Sequence HissAfter(double seconds);
+    engine::Sequence OpenTheDoorOnceTheClownIsDown();
     engine::Sequence FlickerLightsRandom();
     void TurnOnLights();
     void TurnOffLights(bool withSound);
-    void OnMotherKilled();
-    void OnPlayerDead();
-    engine::Sequence HornThenRestart();
 
     engine::Handle<Player> player;
     engine::Handle<Mother> mother;
