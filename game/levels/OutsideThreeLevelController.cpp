@@ -1,5 +1,6 @@
 #include "game/levels/OutsideThreeLevelController.h"
 
+#include "engine/core/EventAwait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Registry.h"
@@ -47,10 +48,9 @@ PlayerFSMStateType OutsideThreeLevelController::GetNextPlayerSittingState() {
 
 void OutsideThreeLevelController::Start() {
     HandOverCarriedItem<Weapon>(player.get(), weapon, "OutsideThreeLevelController");
-    if (player) player->OnPlayerDead.Subscribe(this, &OutsideThreeLevelController::OnPlayerDead);
-    if (bus) bus->OnPlayerEnteredBus.Subscribe(this, &OutsideThreeLevelController::OnPlayerEnteredBus);
-    if (triggerClownSpawn)
-        triggerClownSpawn->OnTriggerInvoked.Subscribe(this, &OutsideThreeLevelController::OnClownSpawnTriggered);
+    if (player) StartSequence(CaughtThenRestart());
+    if (bus) StartSequence(BoardTheBus());
+    if (triggerClownSpawn) StartSequence(SecondCrowd());
     lights.clear();
     for (engine::Light* light : engine::Rt().FindObjectsOfType<engine::Light>()) lights.emplace_back(light);
     StartSequence(PlayChaseMusic());
@@ -98,27 +98,24 @@ void OutsideThreeLevelController::SpawnCrowd(const glm::vec3& centre, int count,
     }
 }
 
-void OutsideThreeLevelController::OnClownSpawnTriggered() {
-    triggerClownSpawn->OnTriggerInvoked.Unsubscribe(this, &OutsideThreeLevelController::OnClownSpawnTriggered);
+engine::Sequence OutsideThreeLevelController::SecondCrowd() {
+    co_await engine::Next(triggerClownSpawn->OnTriggerInvoked);
     engine::Log::Info("Clown spawn triggered");
     SpawnClowns(triggerClownSpawnPosition.get());
 }
 
-void OutsideThreeLevelController::OnPlayerEnteredBus() {
+engine::Sequence OutsideThreeLevelController::BoardTheBus() {
+    co_await engine::Next(bus->OnPlayerEnteredBus);
     engine::Log::Info("Player entered bus");
-    bus->OnPlayerEnteredBus.Unsubscribe(this, &OutsideThreeLevelController::OnPlayerEnteredBus);
     if (GameController* gc = GameController::instance.get()) gc->LoadNextLevel();
     else engine::Log::Error("OutsideThreeLevelController: no game controller to move on with");
 }
 
-void OutsideThreeLevelController::OnPlayerDead() {
-    player->OnPlayerDead.Unsubscribe(this, &OutsideThreeLevelController::OnPlayerDead);
+// Caught: the street lights go out, a horn, and the restart screen.
+engine::Sequence OutsideThreeLevelController::CaughtThenRestart() {
+    co_await engine::Next(player->OnPlayerDead);
     for (auto& light : lights)
         if (light) light->setEnabled(false);
-    StartSequence(HornThenRestart());
-}
-
-engine::Sequence OutsideThreeLevelController::HornThenRestart() {
     co_await engine::Wait(kHornDelay);
     double hornLength = 0;
     if (sfxHorn) {

@@ -53,9 +53,9 @@ protected:
 
 private:
     void SpawnCrowd(const glm::vec3& centre, int count, float maxSpeed);
-    void OnClownSpawnTriggered();
-    void OnPlayerEnteredBus();
-    void OnPlayerDead();
+    // The walk's endings and its one beat on the way, each waiting for its own moment.
+    engine::Sequence CaughtThenRestart();
+    engine::Sequence BoardTheBus();
+    engine::Sequence SecondCrowd();
     engine::Sequence PlayChaseMusic();
-    engine::Sequence HornThenRestart();
 };
