@@ -68,6 +68,7 @@ std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, const Option
     window.fullscreen = rt.display.fullscreen;
     window.width = rt.display.windowSize.x;
     window.height = rt.display.windowSize.y;
+    window.gles = o.gles;
     if (!o.script.empty()) window.fixedFrameTime = 1.0 / o.fps;
     return engine::sdl::SdlPlatform::Create(rt, window, error);
 }

@@ -46,6 +46,7 @@ std::string Usage() {
            "  --check-scenes        load every scene of the build list, report problems, exit\n"
            "  --fullscreen          start in fullscreen (F11 toggles)\n"
            "  --window WxH          window size, e.g. 1600x900 (kept in the settings otherwise)\n"
+           "  --gles                draw through an OpenGL ES 3.0 context, as a phone does\n"
            "  --screenshot-at S F   write a PNG of the frame at S seconds to F (repeatable)\n"
            "  --version             print the version and exit\n"
            "  --help                this text\n";
@@ -75,6 +76,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--list-scenes") o.listScenes = true;
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--window") {

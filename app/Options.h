@@ -26,6 +26,7 @@ struct Options {
     bool checkScenes = false;
     bool fullscreen = false;
     std::optional<glm::ivec2> window;  // --window WxH, over the size kept in the settings
+    bool gles = false;
     std::vector<Screenshot> screenshots;
     bool help = false;
     bool version = false;

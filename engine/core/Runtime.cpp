@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AdKit.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenEffects.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
@@ -48,6 +49,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(conf
     audio_ = std::make_unique<AudioSystem>();
     physics_ = std::make_unique<PhysicsWorld>(time);
     renderSettings_ = std::make_unique<RenderSettings>();
+    screenEffects_ = std::make_unique<ScreenEffects>(time);
     adKit_ = std::make_shared<LoggingAdKit>();
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSubsystem(audio_.get());

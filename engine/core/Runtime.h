@@ -28,6 +28,7 @@ class Navigation;
 class PhysicsWorld;
 class IAdKit;
 struct RenderSettings;
+class ScreenEffects;
 struct TemplateAsset;
 
 struct RuntimeConfig {
@@ -110,6 +111,7 @@ public:
     Navigation& navigation() { return *navigation_; }
     PhysicsWorld& physics() { return *physics_; }
     RenderSettings& renderSettings() { return *renderSettings_; }
+    ScreenEffects& screenEffects() { return *screenEffects_; }
     IAdKit& adKit() { return *adKit_; }
     void SetAdKit(std::shared_ptr<IAdKit> kit);
 
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderSettings> renderSettings_;
+    std::unique_ptr<ScreenEffects> screenEffects_;
     std::shared_ptr<IAdKit> adKit_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Navigation> navigation_;  // after scenes_: it listens to scene loads

@@ -24,6 +24,8 @@ struct MeshPartDesc {
     glm::vec3 scale{1};
     glm::vec4 color{1, 1, 1, 1};
     glm::vec4 emissive{0, 0, 0, 1};
+    std::string texture;  // a built texture by name; empty: the renderer's, or plain colour
+    float tile = -1;      // metres one repeat of the texture spans; 0: once over each face; <0: the renderer's
 
     void Fields(FieldVisitor& v) {
         v.Field("mesh", mesh);
@@ -32,6 +34,8 @@ struct MeshPartDesc {
         v.Field("scale", scale);
         v.Field("color", color);
         v.Field("emissive", emissive);
+        v.Field("texture", texture);
+        v.Field("tile", tile);
     }
 };
 

@@ -32,6 +32,8 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("mesh", mesh);
     v.Field("color", color);
     v.Field("emissive", emissive);
+    v.Field("texture", texture);
+    v.Field("tile", tile);
 }
 
 void MeshRenderer::Validate(std::vector<std::string>& errors) const {
@@ -44,7 +46,7 @@ bool MeshRenderer::Resolve(std::vector<MeshPart>& out, std::string& error) const
     out.clear();
     MeshShape shape;
     if (ShapeFromName(mesh, shape)) {
-        out.push_back({shape, glm::mat4(1), color, glm::vec3(emissive)});
+        out.push_back({shape, glm::mat4(1), color, glm::vec3(emissive), texture, tile});
         return true;
     }
     Runtime* rt = Runtime::CurrentOrNull();
@@ -61,16 +63,21 @@ bool MeshRenderer::Resolve(std::vector<MeshPart>& out, std::string& error) const
         }
         glm::mat4 local = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(p.rotation) *
                           glm::scale(glm::mat4(1), p.scale);
-        out.push_back({shape, local, p.color * color, glm::vec3(p.emissive) + glm::vec3(emissive)});
+        out.push_back({shape, local, p.color * color, glm::vec3(p.emissive) + glm::vec3(emissive),
+                       p.texture.empty() ? texture : p.texture, p.tile < 0 ? tile : p.tile});
     }
     return true;
 }
 
-const std::vector<MeshPart>& MeshRenderer::parts() {
-    if (mesh == resolvedMesh_ && color == resolvedColor_ && emissive == resolvedEmissive_) return parts_;
+std::vector<MeshPart>& MeshRenderer::parts() {
+    if (mesh == resolvedMesh_ && color == resolvedColor_ && emissive == resolvedEmissive_ &&
+        texture == resolvedTexture_ && tile == resolvedTile_)
+        return parts_;
     resolvedMesh_ = mesh;
     resolvedColor_ = color;
     resolvedEmissive_ = emissive;
+    resolvedTexture_ = texture;
+    resolvedTile_ = tile;
     std::string error;
     if (!Resolve(parts_, error)) Log::Error(gameObject()->name() + ": " + error);
     return parts_;

@@ -15,15 +15,22 @@ struct MeshPart {
     glm::mat4 local;
     glm::vec4 color;
     glm::vec3 emissive;
+    std::string texture;  // empty: none
+    float tile = 1;       // metres a repeat spans; 0: once over each face
+    int textureSlot = -1; // where the drawing backend keeps the texture, once it has looked
 };
 
 // Draws its object as a shape or a composed prop (`mesh` names a shape or assets/meshes/<name>),
-// in a flat material: `color` tints, `emissive` glows regardless of the lights.
+// in a simple material: `color` tints the `texture` (a built texture by name, see
+// docs/rendering.md), repeated every `tile` metres or once over each face (0); `emissive` glows
+// regardless of the lights.
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1};
     glm::vec4 emissive{0, 0, 0, 1};
+    std::string texture;
+    float tile = 1;
     // Set by a VideoPlayer: which procedural picture the surface shows (0: none) and how far in.
     int picture = 0;
     float pictureTime = 0;
@@ -32,7 +39,7 @@ public:
     void Validate(std::vector<std::string>& errors) const override;
 
     // The shapes to draw; resolved from `mesh` when first asked and again after it changes.
-    const std::vector<MeshPart>& parts();
+    std::vector<MeshPart>& parts();
 
     // Every enabled renderer of active objects, in the order they were enabled.
     static const std::vector<MeshRenderer*>& Enabled();
@@ -49,6 +56,8 @@ private:
     std::string resolvedMesh_;
     glm::vec4 resolvedColor_{-1};
     glm::vec4 resolvedEmissive_{-1};
+    std::string resolvedTexture_;
+    float resolvedTile_ = -1;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameController.h"
+#include "game/core/Scares.h"
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/player/Inventory.h"
 #include "game/player/PlayerDialogueHandler.h"
@@ -85,6 +86,7 @@ engine::Sequence HouseTwoLevelController::TheFitAndTheDark() {
     // Caught in the dark: it stays dark for the horn and the restart screen.
     if (player && player->isDead) co_return;
     TurnOnLights();
+    Scares::Play(Scares::kReveal);
     co_await engine::Wait(kChaseDelay);
     if (motherClown && !motherKilled) motherClown->fsm.SetCurrentState(MotherClownStateType::CHASING);
 }

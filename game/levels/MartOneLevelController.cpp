@@ -6,6 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Registry.h"
+#include "game/core/Scares.h"
 #include "game/player/Inventory.h"
 #include "game/player/PlayerDialogueHandler.h"
 
@@ -98,6 +99,7 @@ engine::Sequence MartOneLevelController::DeadWorkerHoldsTheDoorUntilPaid() {
 
 engine::Sequence MartOneLevelController::TurnOffAllLights() {
     Play(sfxLightBurst.get());
+    Scares::Play(Scares::kLightBurst);
     SetLights(false);
     co_await Wait(kBurstDarkness);
     Play(sfxLightBurstAfter.get());

@@ -7,11 +7,14 @@
 
 #include <SDL.h>
 
+#include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/ui/UIRect.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenEffects.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Widgets.h"
@@ -53,6 +56,7 @@ protected:
         w.height = 360;
         w.vsync = false;
         w.sound = false;
+        w.gles = gles_;
         std::string error;
         platform_ = engine::sdl::SdlPlatform::Create(tr_->rt(), w, error);
         if (!platform_) GTEST_SKIP() << "No GL context can start here (" << error << "); drawing is not tested";
@@ -79,7 +83,18 @@ protected:
 
     std::unique_ptr<TestRuntime> tr_;
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+    bool gles_ = false;
 };
+
+// The same room through an OpenGL ES 3.0 context, as a phone would draw it.
+class RenderEs : public Render {
+protected:
+    RenderEs() { gles_ = true; }
+};
+
+int GreenPixels(const Pixels& p, glm::vec2 min, glm::vec2 max) {
+    return p.Count(min, max, [](glm::vec3 c) { return c.g > 2 * c.r + 10 && c.g > 2 * c.b + 10; });
+}
 
 TEST_F(Render, LightsOutIsReallyDarkAndLightsOnAgainRestoresTheRoom) {
     float lit = Frame().MeanLuminance();
@@ -89,7 +104,7 @@ TEST_F(Render, LightsOutIsReallyDarkAndLightsOnAgainRestoresTheRoom) {
     float again = Frame().MeanLuminance();
     EXPECT_GT(lit, 40.0f);
     EXPECT_LT(dark, lit * 0.25f);
-    EXPECT_FLOAT_EQ(again, lit);
+    EXPECT_NEAR(again, lit, 0.5f) << "the same room, under a film grain that moves";
 }
 
 TEST_F(Render, TheFadeCoverCoversTheWholeScreen) {
@@ -254,6 +269,88 @@ TEST_F(Render, TheTelevisionPlaysPausesAndStopsItsPicture) {
     EXPECT_GT(video->time(), 0);
     video->Stop();
     EXPECT_EQ(changed(off, Frame()), 0) << "stopped, the screen is dark again";
+}
+
+TEST(SceneResolution, TheSceneIsDrawnAtMost480LinesHighInTheWindowsShape) {
+    struct Case {
+        glm::ivec2 window, scene;
+    } cases[] = {{{1280, 720}, {853, 480}}, {{2340, 1080}, {1040, 480}}, {{1920, 1080}, {853, 480}},
+                 {{640, 360}, {640, 360}}, {{400, 480}, {400, 480}}, {{0, 0}, {1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        EXPECT_EQ(engine::gl::GlRenderer::SceneSizeFor(c.window), c.scene);
+    }
+}
+
+TEST_F(Render, TheSceneIsScaledUpInEvenBlocksWhileTheUiStaysSharp) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 960);
+    Pixels p = Frame();
+    ASSERT_EQ(platform_->renderer().sceneSize(), glm::ivec2(640, 480));
+    // Two window pixels to a scene pixel each way: pairs of columns match in the 3D picture...
+    auto unevenPairs = [&](glm::vec2 min, glm::vec2 max) {
+        int pairs = 0, uneven = 0;
+        for (int y = static_cast<int>(min.y * p.size.y); y < static_cast<int>(max.y * p.size.y); ++y)
+            for (int x = static_cast<int>(min.x * p.size.x) & ~1; x < static_cast<int>(max.x * p.size.x); x += 2, ++pairs)
+                uneven += p.At(x, y) != p.At(x + 1, y);
+        return static_cast<float>(uneven) / static_cast<float>(std::max(pairs, 1));
+    };
+    EXPECT_LT(unevenPairs({0.3f, 0.3f}, {0.7f, 0.6f}), 0.01f);
+    // ...but the prompt's glyphs have edges between them.
+    EXPECT_GT(unevenPairs({0.3f, 0.8f}, {0.7f, 0.9f}), 0.02f);
+}
+
+TEST_F(Render, AScareFlashesAndShakesTheFrameAndIsGoneWithinASecond) {
+    Pixels before = Frame();
+    engine::ScreenEffect red;
+    red.flashColor = {1, 0, 0};
+    red.flash = 1;
+    red.shake = 1;
+    red.seconds = 0.5f;
+    rt().screenEffects().Play(red);
+    Pixels hit = Frame();
+    glm::vec3 mid = hit.At(hit.size.x / 2, hit.size.y / 2);
+    EXPECT_GT(mid.r, 180);
+    EXPECT_LT(mid.g + mid.b, 40);
+    for (int i = 0; i < 10; ++i) Frame();
+    Pixels shaking = Frame();
+    int moved = 0;
+    for (size_t i = 0; i < before.rgb.size(); i += 3) moved += std::abs(before.rgb[i + 1] - shaking.rgb[i + 1]) > 30;
+    EXPECT_GT(moved, 500) << "a third of a second in, the flash is gone but the view still jolts";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_NEAR(Frame().MeanLuminance(), before.MeanLuminance(), 0.5f);
+}
+
+TEST_F(Render, ASurfaceShowsTheTextureItsMaterialNames) {
+    auto* wall = rt().Find("Back Wall")->GetComponent<engine::MeshRenderer>();
+    wall->color = glm::vec4(1);
+    glm::vec2 min{0.3f, 0.15f}, max{0.7f, 0.4f};
+    EXPECT_EQ(GreenPixels(Frame(), min, max), 0);
+    wall->texture = "exit_sign";
+    wall->tile = 0;
+    EXPECT_GT(GreenPixels(Frame(), min, max), 2000) << "the sign's green covers the wall once";
+    wall->texture = "no_such_texture";
+    EXPECT_EQ(GreenPixels(Frame(), min, max), 0) << "an unknown texture leaves the plain colour";
+}
+
+TEST_F(RenderEs, TheRoomDrawsUnderAnEsContextWithTexturesPicturesAndUi) {
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    EXPECT_GE(epoxy_gl_version(), 30);
+    Pixels lit = Frame();
+    EXPECT_GT(lit.MeanLuminance(), 40.0f);
+    glm::vec2 min{0.3f, 0.8f}, max{0.7f, 0.9f};
+    EXPECT_GT(GreenPixels(lit, min, max), 30) << "the prompt's key label";
+    auto* video = rt().Find("TV/Screen")->GetComponent<engine::VideoPlayer>();
+    video->clip = "bars";
+    video->Play();
+    Pixels bars = Frame();
+    int changed = 0;
+    for (size_t i = 0; i < lit.rgb.size(); i += 3) changed += std::abs(lit.rgb[i] - bars.rgb[i]) > 60;
+    EXPECT_GT(changed, 500) << "the television's program compiled too";
+    auto* wall = rt().Find("Back Wall")->GetComponent<engine::MeshRenderer>();
+    wall->color = glm::vec4(1);
+    wall->texture = "exit_sign";
+    wall->tile = 0;
+    EXPECT_GT(GreenPixels(Frame(), {0.3f, 0.15f}, {0.7f, 0.4f}), 2000);
 }
 
 }  // namespace

@@ -1,56 +1,88 @@
 #include "engine/backends/gl/GlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ScreenEffects.h"
 
 namespace engine::gl {
 
-GlRenderer::~GlRenderer() { FreeTarget(); }
+GlRenderer::~GlRenderer() { FreeTargets(); }
 
 bool GlRenderer::Init(glm::ivec2 size, std::string& error) {
-    if (!scene_.Init(error)) return false;
+    if (!scene_.Init(error) || !post_.Init(error)) return false;
     std::string uiError;
     uiReady_ = ui_.Init(uiError);
     if (!uiReady_) Log::Error("No text or UI drawing: " + uiError);
     size_ = glm::max(size, glm::ivec2(1));
-    MakeTarget();
+    MakeTargets();
     return true;
 }
 
-void GlRenderer::MakeTarget() {
+glm::ivec2 GlRenderer::SceneSizeFor(glm::ivec2 window) {
+    window = glm::max(window, glm::ivec2(1));
+    if (window.y <= kSceneLines) return window;
+    int width = static_cast<int>(std::lround(static_cast<double>(window.x) * kSceneLines / window.y));
+    return {std::max(width, 1), kSceneLines};
+}
+
+void GlRenderer::MakeTargets() {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_.x, size_.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size_.x, size_.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+
+    sceneSize_ = SceneSizeFor(size_);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::FreeTarget() {
+void GlRenderer::FreeTargets() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    fbo_ = color_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
 }
 
 void GlRenderer::Resize(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
     if (size == size_) return;
     size_ = size;
-    FreeTarget();
-    MakeTarget();
+    FreeTargets();
+    MakeTargets();
 }
 
 void GlRenderer::Render() {
     Runtime& rt = Runtime::Current();
+    ScreenEffects::Now effect = rt.screenEffects().At();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+    drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_.x, size_.y);
-    drawCalls_ = scene_.Draw(rt, size_);
+    PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
+    post_.Draw(sceneColor_, sceneSize_, size_, rt.renderSettings(), scare, rt.time.unscaledTime);
+    ++drawCalls_;
     if (uiReady_) drawCalls_ += ui_.Draw(rt, size_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -7,21 +7,28 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "engine/backends/gl/PostPass.h"
 #include "engine/backends/gl/SceneDrawer.h"
 #include "engine/backends/gl/UiDrawer.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine::gl {
 
-// Draws each frame into an off-screen target at the window's size (so that a screenshot reads
-// exactly what was shown), then copies it to the window. The runtime calls Render; the platform
-// calls Present after it.
+// Each frame: the 3D scene into a low-resolution target (kSceneLines high, the window's shape),
+// scaled up and graded into a target at the window's size (so that a screenshot reads exactly
+// what was shown), the UI sharp on top at full resolution, then a copy to the window. The
+// runtime calls Render; the platform calls Present after it.
 class GlRenderer : public Subsystem {
 public:
+    static constexpr int kSceneLines = 480;
+
     ~GlRenderer() override;
     bool Init(glm::ivec2 size, std::string& error);
     void Resize(glm::ivec2 size);
     glm::ivec2 size() const { return size_; }
+    glm::ivec2 sceneSize() const { return sceneSize_; }
+    // The scene's resolution for a window: kSceneLines high, or the window's own when smaller.
+    static glm::ivec2 SceneSizeFor(glm::ivec2 window);
 
     void Render() override;
     void Present();
@@ -29,16 +36,19 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgb);
 
     int drawCalls() const { return drawCalls_; }
+    TextureLibrary& textures() { return scene_.textures(); }
     // Waits until the GPU (or llvmpipe's threads) has finished the frame: for timing.
     void Finish() { glFinish(); }
 
 private:
-    void MakeTarget();
-    void FreeTarget();
+    void MakeTargets();
+    void FreeTargets();
 
-    glm::ivec2 size_{0};
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    glm::ivec2 size_{0}, sceneSize_{0};
+    GLuint fbo_ = 0, color_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     SceneDrawer scene_;
+    PostPass post_;
     UiDrawer ui_;
     bool uiReady_ = false;
     int drawCalls_ = 0;

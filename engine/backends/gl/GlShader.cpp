@@ -5,11 +5,16 @@
 namespace engine::gl {
 
 namespace {
-const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+// The same bodies compile as desktop GLSL 3.30 and as GLSL ES 3.00; ES wants the samplers'
+// precision said.
+const char* kDesktopPrelude = "#version 330 core\nprecision highp float;\n";
+const char* kEsPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2DArray;\n"
+    "precision highp sampler2DShadow;\n";
 
 GLuint Compile(GLenum type, const char* defines, const char* body, std::string& error) {
     GLuint s = glCreateShader(type);
-    const char* sources[] = {kPrelude, defines, body};
+    const char* sources[] = {epoxy_is_desktop_gl() ? kDesktopPrelude : kEsPrelude, defines, body};
     glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,11 +32,14 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
     lightPos = shader.Uniform("uLightPos");
     lightColor = shader.Uniform("uLightColor");
     lightDir = shader.Uniform("uLightDir");
+    shader.Use();
+    glUniform1i(shader.Uniform("uTextures"), 0);
     return true;
 }
 
 bool SceneDrawer::Init(std::string& error) {
     if (!plain_.Build(false, error) || !pictures_.Build(true, error)) return false;
+    textures_.Init(TextureLibrary::FindFolder());
     for (int s = 0; s < kShapeCount; ++s) {
         auto vertices = BuildShape(static_cast<MeshShape>(s));
         vertexCount_[s] = static_cast<GLsizei>(vertices.size());
@@ -49,14 +53,19 @@ bool SceneDrawer::Init(std::string& error) {
         glGenVertexArrays(1, &batch.vao);
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, vertices_[b % kShapeCount]);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+        auto attribute = [](GLuint loc, int n, size_t offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(Vertex, position));
+        attribute(1, 3, offsetof(Vertex, normal));
+        attribute(2, 2, offsetof(Vertex, uv));
+        attribute(3, 4, offsetof(Vertex, uAxis));
+        attribute(4, 4, offsetof(Vertex, vAxis));
         glGenBuffers(1, &batch.instances);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-        for (int i = 0; i < 8; ++i) {
-            GLuint loc = 2 + i;
+        for (int i = 0; i < 9; ++i) {
+            GLuint loc = 5 + i;
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(sizeof(glm::vec4) * i));
@@ -127,7 +136,7 @@ void SceneDrawer::Upload(const Program& p) const {
     glUniform4fv(p.lightDir, kMaxLights + 1, glm::value_ptr(dir[0]));
 }
 
-int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
+int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     const RenderSettings& rs = rt.renderSettings();
     glm::vec4 clear = rs.fog ? rs.fogColor : rs.skyColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
@@ -141,6 +150,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClipPlane, cam->farClipPlane);
     glm::mat4 viewProj = proj * view;
+    glm::mat4 jolt = glm::translate(glm::mat4(1), glm::vec3(shake.x * 2 / aspect, shake.y * 2, 0));
 
     // Only what can be seen: inside the view, and nearer than the fog makes everything fog.
     glm::vec4 planes[6];
@@ -158,7 +168,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
-        for (const MeshPart& p : r->parts()) {
+        for (MeshPart& p : r->parts()) {
             int shape = static_cast<int>(p.shape);
             glm::mat4 model = world * p.local;
             glm::vec3 centre(model[3]);
@@ -171,11 +181,13 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
             for (const glm::vec4& pl : planes)
                 if (glm::dot(glm::vec3(pl), centre) + pl.w < -radius) outside = true;
             if (outside) continue;
+            if (p.textureSlot < 0) p.textureSlot = textures_.Layer(p.texture);
             Batch& b = batches_[shape + (r->picture > 0 ? kShapeCount : 0)];
             b.order.push_back({dist, static_cast<uint32_t>(b.instancesNow.size())});
             b.instancesNow.push_back({model, p.color, glm::vec4(p.emissive, 0),
                                       glm::vec4(static_cast<float>(r->picture), r->pictureTime, 0, 0),
-                                      LightsFor(centre, radius)});
+                                      LightsFor(centre, radius),
+                                      glm::vec4(static_cast<float>(p.textureSlot), std::max(p.tile, 0.0f), 0, 0)});
         }
     }
     // Near first, so that the depth test spares the pixels behind.
@@ -192,6 +204,8 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view is left-handed: outward faces arrive clockwise
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
     int calls = 0;
     for (const Program* p : {&plain_, &pictures_}) {
         int first = p == &plain_ ? 0 : kShapeCount;
@@ -199,7 +213,8 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size) {
         for (int s = 0; s < kShapeCount; ++s) any = any || !batches_[first + s].instancesNow.empty();
         if (!any) continue;
         p->shader.Use();
-        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glm::mat4 shown = jolt * viewProj;
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(shown));
         glUniform3fv(p->camera, 1, glm::value_ptr(eye));
         glUniform3fv(p->ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
         glUniform1f(p->reflection, rs.reflectionIntensity);

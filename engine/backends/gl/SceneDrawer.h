@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/backends/gl/GlShader.h"
+#include "engine/backends/gl/TextureLibrary.h"
 
 namespace engine {
 class Runtime;
@@ -27,8 +28,10 @@ public:
 
     bool Init(std::string& error);
     ~SceneDrawer();
-    // Draws into the bound framebuffer of `size` pixels; returns the number of draw calls.
-    int Draw(Runtime& rt, glm::ivec2 size);
+    // Draws into the bound framebuffer of `size` pixels, the view moved by `shake` (fractions of
+    // its height); returns the number of draw calls.
+    int Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake = glm::vec2(0));
+    TextureLibrary& textures() { return textures_; }
 
     // The enabled camera with the highest depth on an active object, or none.
     static Camera* MainCamera(Runtime& rt);
@@ -40,6 +43,7 @@ private:
         glm::vec4 emissive;
         glm::vec4 picture;  // video picture kind, seconds into it
         glm::vec4 lights;   // indices into the light arrays; kMaxLights is a light of no colour
+        glm::vec4 material; // texture layer, metres a repeat spans
     };
     struct Batch {
         GLuint vao = 0, instances = 0;
@@ -65,6 +69,7 @@ private:
     std::array<GLsizei, kShapeCount> vertexCount_{};
     std::array<Batch, 2 * kShapeCount> batches_;  // [shape] plain, [kShapeCount + shape] with a picture
     std::vector<LightNow> lights_;
+    TextureLibrary textures_;
 };
 
 }  // namespace engine::gl

@@ -9,13 +9,19 @@ namespace engine::gl {
 inline const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmissive;
-layout(location = 8) in vec4 iPicture;
-layout(location = 9) in vec4 iLights;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aUAxis;
+layout(location = 4) in vec4 aVAxis;
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmissive;
+layout(location = 11) in vec4 iPicture;
+layout(location = 12) in vec4 iLights;
+layout(location = 13) in vec4 iMaterial;  // texture layer, metres a repeat spans (0: once a face)
 uniform mat4 uViewProj;
 out vec3 vLocal;
+out vec2 vUV;
+flat out float vLayer;
 flat out vec2 vPicture;
 flat out ivec4 vLights;
 out vec3 vWorld;
@@ -29,6 +35,13 @@ void main() {
     vColor = iColor;
     vEmissive = iEmissive.rgb;
     vLocal = aPos;
+    vLayer = iMaterial.x;
+    vUV = aUV;
+    if (iMaterial.y > 0.0) {
+        mat3 m = mat3(iModel);
+        vec2 metres = aUV * vec2(aUAxis.w * length(m * aUAxis.xyz), aVAxis.w * length(m * aVAxis.xyz));
+        vUV = metres / iMaterial.y;
+    }
     vPicture = iPicture.xy;
     vLights = ivec4(iLights + 0.5);
     gl_Position = uViewProj * world;
@@ -44,7 +57,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
+uniform sampler2DArray uTextures;
 in vec3 vLocal;
+in vec2 vUV;
+flat in float vLayer;
 flat in vec2 vPicture;                 // which video picture (0: none), seconds into it
 flat in ivec4 vLights;                 // this shape's lights
 in vec3 vWorld;
@@ -81,7 +97,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCamera - vWorld);
-    vec3 base = vColor.rgb;
+    vec3 base = vColor.rgb * texture(uTextures, vec3(vUV, vLayer)).rgb;
     vec3 lit = uAmbient * base;
     for (int k = 0; k < 4; ++k) {
         int i = vLights[k];

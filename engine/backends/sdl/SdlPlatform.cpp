@@ -38,9 +38,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(rt, options.fixedFrameTime));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -53,7 +53,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
     }
     p->context_ = SDL_GL_CreateContext(p->window_);
     if (!p->context_) {
-        error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + "); run with --headless to play without a window";
+        error = std::string(options.gles ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 context (") + SDL_GetError() +
+                "); run with --headless to play without a window";
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);

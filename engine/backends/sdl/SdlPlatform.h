@@ -21,10 +21,11 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool sound = true;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop 3.3 core, as on a phone
     double fixedFrameTime = 0;  // seconds a frame stands for; 0: the real clock (scripted runs repeat exactly)
 };
 
-// The window build: an SDL window with an OpenGL 3.3 core context, the renderer, the mixer,
+// The window build: an SDL window with an OpenGL 3.3 core (or ES 3.0) context, the renderer, the mixer,
 // keyboard and mouse fed to the runtime's input and UI events, and the real clock.
 class SdlPlatform : public Platform {
 public:
