@@ -41,7 +41,7 @@ void ForEachInTree(GameObject* go, F&& f) {
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random(config_.seed), sequences(time) {
     MakeCurrent(this);
     assets_ = std::make_unique<Assets>(config_.assetsDir, config_.fallbackAssetsDirs);
-    if (std::string error; !Layers::LoadCollisions(*assets_, error)) Log::Error(error);
+    if (std::string error; !Layers::Load(*assets_, error)) Log::Error(error);
     store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.json");
     input_ = std::make_unique<Input>();
     actions_ = std::make_unique<InputActions>(input_.get());

@@ -9,20 +9,42 @@
 namespace engine {
 
 namespace {
+// The runtime's own layers; the game names the rest in its layers.json.
+std::array<std::string, Layers::kCount> BuiltInNames() {
+    std::array<std::string, Layers::kCount> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Interactable";
-        n[9] = "Player";
-        n[10] = "Character";
-        return n;
-    }();
+    static std::array<std::string, Layers::kCount> names = BuiltInNames();
     return names;
+}
+
+bool LoadNames(const nlohmann::json& doc, std::string& error) {
+    const auto names = doc.find("names");
+    if (names == doc.end()) return true;
+    if (!names->is_object()) {
+        error = "layers.json: \"names\" must map layer names to numbers";
+        return false;
+    }
+    for (const auto& [name, index] : names->items()) {
+        if (!index.is_number_integer() || index.get<int64_t>() < 0 || index.get<int64_t>() >= Layers::kCount) {
+            error = "layers.json: layer \"" + name + "\" needs a number from 0 to " + std::to_string(Layers::kCount - 1);
+            return false;
+        }
+        const auto slot = static_cast<size_t>(index.get<int64_t>());
+        if (name.empty() || !Names()[slot].empty() || Layers::NameToLayer(name) >= 0) {
+            error = "layers.json: \"" + name + "\" at " + std::to_string(slot) + " clashes with a layer already named";
+            return false;
+        }
+        Names()[slot] = name;
+    }
+    return true;
 }
 }  // namespace
 
@@ -73,11 +95,13 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool Layers::LoadCollisions(const Assets& assets, std::string& error) {
+bool Layers::Load(const Assets& assets, std::string& error) {
+    Names() = BuiltInNames();
     Matrix().fill(~0u);
     if (!assets.Exists("layers.json")) return true;
     nlohmann::json doc;
     if (!assets.ReadJson("layers.json", doc, error)) return false;
+    if (!LoadNames(doc, error)) return false;
     const auto list = doc.find("ignoreCollisions");
     if (list == doc.end()) return true;
     if (!list->is_array()) {

@@ -25,9 +25,11 @@ struct Layers {
     static bool Collide(int a, int b) { return (CollisionMask(a) >> (b & 31)) & 1u; }
     static uint32_t CollisionMask(int layer);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    // Every layer meeting every other, then the assets' file if there is one; false (with the
-    // reason) for a faulty file, whose pairs are then all kept.
-    static bool LoadCollisions(const Assets& assets, std::string& error);
+    // The game's layers: the runtime's own ("Default", "TransparentFX", "Ignore Raycast",
+    // "Water", "UI") and the names in the assets' "layers.json" ("names": {"Player": 9}), every
+    // layer meeting every other less the file's "ignoreCollisions". False (with the reason) for
+    // a faulty file, whose later entries are then left out.
+    static bool Load(const Assets& assets, std::string& error);
 };
 
 }  // namespace engine
