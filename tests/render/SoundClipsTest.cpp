@@ -49,22 +49,44 @@ int RunSoundgen(const fs::path& recipe, const fs::path& out, const fs::path& err
 }
 }  // namespace
 
-// The story waits on clip lengths, read from the recipes; the built files must agree.
+// Every file a recipe builds: the clip itself, then its other takes.
+std::vector<std::string> ClipFiles(const fs::path& recipe) {
+    auto j = nlohmann::json::parse(ReadBytes(recipe));
+    int takes = j.contains("variations") ? j["variations"].value("count", 1) : 1;
+    std::string name = recipe.stem().string();
+    std::vector<std::string> files{name + ".wav"};
+    for (int take = 2; take <= takes; ++take) files.push_back(name + "_" + std::to_string(take) + ".wav");
+    return files;
+}
+
+std::vector<int16_t> Samples(const std::string& wav) {
+    std::vector<int16_t> out((wav.size() - 44) / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<int16_t>(static_cast<unsigned char>(wav[44 + 2 * i]) |
+                                      (static_cast<unsigned char>(wav[45 + 2 * i]) << 8));
+    return out;
+}
+
+// The story waits on clip lengths, read from the recipes; the built files, every take, must agree.
 TEST(SoundClips, EveryBuiltClipIsAsLongAsItsRecipe) {
     auto recipes = Recipes();
     ASSERT_GE(recipes.size(), 26u);
     for (auto& recipe : recipes) {
-        SCOPED_TRACE(recipe.stem().string());
         auto j = nlohmann::json::parse(ReadBytes(recipe));
         double length = j.at("length").get<double>();
-        std::string wav = ReadBytes(kBuilt / (recipe.stem().string() + ".wav"));
-        ASSERT_GE(wav.size(), 44u);
-        EXPECT_EQ(wav.substr(0, 4), "RIFF");
-        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-        uint32_t rate = Le32(wav, 24), bytesPerSecond = Le32(wav, 28), data = Le32(wav, 40);
-        EXPECT_EQ(data + 44, wav.size());
-        EXPECT_NEAR(static_cast<double>(data) / bytesPerSecond, length, 1.0 / rate);
-        EXPECT_LE(length, 8.0) << "clips are a few seconds at most";
+        bool loop = j.value("loop", false);
+        for (auto& file : ClipFiles(recipe)) {
+            SCOPED_TRACE(file);
+            std::string wav = ReadBytes(kBuilt / file);
+            ASSERT_GE(wav.size(), 44u);
+            EXPECT_EQ(wav.substr(0, 4), "RIFF");
+            EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+            uint32_t rate = Le32(wav, 24), bytesPerSecond = Le32(wav, 28), data = Le32(wav, 40);
+            EXPECT_EQ(data + 44, wav.size());
+            EXPECT_NEAR(static_cast<double>(data) / bytesPerSecond, length, 1.0 / rate);
+            if (loop) EXPECT_LE(length, 90.0) << "music and beds loop after a minute or so";
+            else EXPECT_LE(length, 8.0) << "clips are a few seconds at most";
+        }
     }
 }
 
@@ -74,9 +96,40 @@ TEST(SoundClips, BuildingAgainGivesTheSameBytes) {
         SCOPED_TRACE(recipe.stem().string());
         fs::path again = dir / (recipe.stem().string() + ".wav");
         ASSERT_EQ(RunSoundgen(recipe, again, dir / "err.txt"), 0) << ReadBytes(dir / "err.txt");
-        EXPECT_TRUE(ReadBytes(again) == ReadBytes(kBuilt / again.filename())) << "differs from the build's clip";
+        for (auto& file : ClipFiles(recipe))
+            EXPECT_TRUE(ReadBytes(dir / file) == ReadBytes(kBuilt / file)) << file << " differs from the build's clip";
     }
     fs::remove_all(dir);
+}
+
+// A repeated sound must not be the same sound again: every take differs from the others.
+TEST(SoundClips, TakesOfOneSoundDiffer) {
+    int withTakes = 0;
+    for (auto& recipe : Recipes()) {
+        auto files = ClipFiles(recipe);
+        withTakes += files.size() > 1;
+        for (size_t a = 0; a < files.size(); ++a)
+            for (size_t b = a + 1; b < files.size(); ++b)
+                EXPECT_FALSE(ReadBytes(kBuilt / files[a]) == ReadBytes(kBuilt / files[b])) << files[a] << " " << files[b];
+    }
+    EXPECT_GE(withTakes, 6) << "footsteps, chewing, laughs and hits come in takes";
+}
+
+// A looping clip must not click where it starts again: the jump from its last sample to its
+// first is no bigger than the sharpest step inside it.
+TEST(SoundClips, LoopsJoinWithoutAClick) {
+    int loops = 0;
+    for (auto& recipe : Recipes()) {
+        if (!nlohmann::json::parse(ReadBytes(recipe)).value("loop", false)) continue;
+        ++loops;
+        SCOPED_TRACE(recipe.stem().string());
+        auto s = Samples(ReadBytes(kBuilt / (recipe.stem().string() + ".wav")));
+        ASSERT_GT(s.size(), 2u);
+        int sharpest = 0;
+        for (size_t i = 1; i < s.size(); ++i) sharpest = std::max(sharpest, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), sharpest);
+    }
+    EXPECT_GE(loops, 7) << "three pieces of music and four places";
 }
 
 TEST(SoundClips, FaultyRecipesAreRefusedWithTheReason) {
@@ -99,6 +152,12 @@ TEST(SoundClips, FaultyRecipesAreRefusedWithTheReason) {
          "layer 2: filter: \"type\" must be a string"},
         {R"({"length": 1, "layers": [{"wave": "sine", "freq": "high"}]})", "layer 1: \"freq\" must be a number"},
         {R"({"length": "long", "layers": [{"wave": "noise"}]})", "\"length\" must be a number"},
+        {R"({"length": 1, "layers": [{"wave": "noise", "follow": 1}]})", "layer 1: \"follow\" must be from"},
+        {R"({"length": 1, "layers": [{"wave": "modes", "freq": 300}]})", "layer 1: a modes layer needs \"modes\""},
+        {R"({"length": 1, "layers": [{"wave": "modes", "freq": 300, "modes": [[1, 1]]}]})", "entries are [ratio, gain, decay s]"},
+        {R"({"length": 1, "layers": [{"wave": "glottal", "freq": 200, "formants": [[-5, 4, 1]]}]})", "all positive"},
+        {R"({"length": 1, "variations": {"count": 40}, "layers": [{"wave": "noise"}]})", "variations: \"count\" must be from"},
+        {R"({"length": 1, "loop": 1, "layers": [{"wave": "noise"}]})", "\"loop\" must be true or false"},
     };
     fs::path dir = TestRuntime::MakeTempDir();
     for (auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -102,34 +103,62 @@ bool ReadFilter(Reader& layer, const json& j, Filter& f) {
     return r.CurveOf(j, "freq", f.freq) && r.Number(j, "q", f.q, 0.1, 30);
 }
 
-bool ReadLayer(Reader& r, const json& j, Layer& l) {
+// A list of [a, b, c] number triples, each within its range.
+template <class T>
+bool ReadTriples(Reader& r, const json& j, const char* key, std::vector<T>& out, double T::*a, double T::*b,
+                 double T::*c, const char* shape) {
+    if (!j.contains(key)) return true;
+    const json& list = j[key];
+    if (!list.is_array() || list.empty()) return r.Fail(std::string("\"") + key + "\" is a list of " + shape);
+    for (auto& item : list) {
+        if (!item.is_array() || item.size() != 3 || !item[0].is_number() || !item[1].is_number() ||
+            !item[2].is_number())
+            return r.Fail(std::string("\"") + key + "\" entries are " + shape);
+        T v;
+        v.*a = item[0].get<double>(), v.*b = item[1].get<double>(), v.*c = item[2].get<double>();
+        if (!(v.*a > 0 && v.*a < 30000 && v.*b > 0 && v.*b < 1000 && v.*c >= 0 && v.*c < 100))
+            return r.Fail(std::string("\"") + key + "\" entries are " + shape + ", all positive");
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool ReadLayer(Reader& r, const json& j, int index, Layer& l) {
     if (!j.is_object()) return r.Fail("a layer is an object");
-    if (!r.Keys(j, {"wave", "freq", "start", "duration", "attack", "decay", "release", "gain", "vibrato", "tremolo",
-                    "filter", "count", "period", "pitchStep", "gainStep", "pitchJitter", "timeJitter", "notes",
-                    "step", "legato", "comment"}))
+    if (!r.Keys(j, {"wave", "freq", "level", "start", "duration", "attack", "decay", "release", "gain", "vibrato",
+                    "tremolo", "jitter", "shimmer", "breath", "filter", "formants", "formantShift", "modes", "count",
+                    "period", "pitchStep", "gainStep", "pitchJitter", "gainJitter", "timeJitter", "notes", "step",
+                    "legato", "follow", "comment"}))
         return false;
-    static const std::pair<const char*, Layer::Wave> kWaves[] = {{"sine", Layer::Wave::Sine},
-                                                                 {"square", Layer::Wave::Square},
-                                                                 {"saw", Layer::Wave::Saw},
-                                                                 {"triangle", Layer::Wave::Triangle},
-                                                                 {"noise", Layer::Wave::Noise}};
+    using W = Layer::Wave;
+    static const std::pair<const char*, W> kWaves[] = {
+        {"sine", W::Sine},   {"square", W::Square},   {"saw", W::Saw},         {"triangle", W::Triangle},
+        {"noise", W::Noise}, {"pink", W::Pink},       {"brown", W::Brown},     {"glottal", W::Glottal},
+        {"pulses", W::Pulses}, {"crackle", W::Crackle}, {"modes", W::Modes}};
     std::string wave = "sine";
     if (!r.Text(j, "wave", wave)) return false;
     bool known = false;
     for (auto& [n, w] : kWaves)
         if (wave == n) l.wave = w, known = true;
     if (!known) return r.Fail("unknown wave \"" + wave + "\"");
-    if (!r.CurveOf(j, "freq", l.freq)) return false;
+    if (!r.CurveOf(j, "freq", l.freq) || !r.CurveOf(j, "level", l.level) ||
+        !r.CurveOf(j, "formantShift", l.formantShift))
+        return false;
     double count = 1;
-    bool ok = r.Number(j, "start", l.start, 0, 60) && r.Number(j, "duration", l.duration, 0, 60) &&
-              r.Number(j, "attack", l.attack, 0, 60) && r.Number(j, "decay", l.decay, 0, 60) &&
-              r.Number(j, "release", l.release, 0, 60) && r.Number(j, "gain", l.gain, 0, 10) &&
-              r.Number(j, "count", count, 1, 10000) && r.Number(j, "period", l.period, 0, 60) &&
-              r.Number(j, "pitchStep", l.pitchStep, 0.01, 100) && r.Number(j, "gainStep", l.gainStep, 0, 100) &&
-              r.Number(j, "pitchJitter", l.pitchJitter, 0, 1) && r.Number(j, "timeJitter", l.timeJitter, 0, 10) &&
-              r.Number(j, "step", l.step, 0.01, 10) && r.Number(j, "legato", l.legato, 0.01, 4);
+    bool ok = r.Number(j, "start", l.start, 0, 90) && r.Number(j, "duration", l.duration, 0, 90) &&
+              r.Number(j, "attack", l.attack, 0, 90) && r.Number(j, "decay", l.decay, 0, 90) &&
+              r.Number(j, "release", l.release, 0, 90) && r.Number(j, "gain", l.gain, 0, 10) &&
+              r.Number(j, "jitter", l.jitter, 0, 0.5) && r.Number(j, "shimmer", l.shimmer, 0, 1) &&
+              r.Number(j, "breath", l.breath, 0, 1) && r.Number(j, "count", count, 1, 10000) &&
+              r.Number(j, "period", l.period, 0, 90) && r.Number(j, "pitchStep", l.pitchStep, 0.01, 100) &&
+              r.Number(j, "gainStep", l.gainStep, 0, 100) && r.Number(j, "pitchJitter", l.pitchJitter, 0, 1) &&
+              r.Number(j, "gainJitter", l.gainJitter, 0, 1) && r.Number(j, "timeJitter", l.timeJitter, 0, 10) &&
+              r.Number(j, "step", l.step, 0.01, 10) && r.Number(j, "legato", l.legato, 0.01, 16);
     if (!ok) return false;
     l.count = static_cast<int>(count);
+    double follow = 0;
+    if (!r.Number(j, "follow", follow, 1, index)) return r.Fail("\"follow\" names a layer before this one");
+    l.follow = static_cast<int>(follow);
     for (auto [key, rate, depth] : {std::tuple{"vibrato", &l.vibratoRate, &l.vibratoDepth},
                                     std::tuple{"tremolo", &l.tremoloRate, &l.tremoloDepth}}) {
         if (!j.contains(key)) continue;
@@ -140,6 +169,11 @@ bool ReadLayer(Reader& r, const json& j, Layer& l) {
         *depth = m[1].get<double>();
     }
     if (j.contains("filter") && !ReadFilter(r, j["filter"], l.filter)) return false;
+    if (!ReadTriples(r, j, "formants", l.formants, &Formant::freq, &Formant::q, &Formant::gain,
+                     "[Hz, q, gain]") ||
+        !ReadTriples(r, j, "modes", l.modes, &Mode::ratio, &Mode::gain, &Mode::decay, "[ratio, gain, decay s]"))
+        return false;
+    if (l.wave == W::Modes && l.modes.empty()) return r.Fail("a modes layer needs \"modes\"");
     if (j.contains("notes")) {
         if (!j["notes"].is_string()) return r.Fail("\"notes\" is a string of note names");
         std::string text = j["notes"].get<std::string>(), word;
@@ -153,9 +187,21 @@ bool ReadLayer(Reader& r, const json& j, Layer& l) {
             l.notes.push_back(word);
             word.clear();
         }
-    } else if (l.freq.empty() && l.wave != Layer::Wave::Noise) {
+    } else if (l.freq.empty() && l.wave != W::Noise && l.wave != W::Pink && l.wave != W::Brown) {
         return r.Fail("a tone layer needs \"freq\" or \"notes\"");
     }
+    return true;
+}
+
+bool ReadVariations(Reader& recipe, const json& j, Variations& v) {
+    Reader r{recipe.where + ": variations", recipe.error};
+    if (!j.is_object()) return r.Fail("\"variations\" must be an object");
+    if (!r.Keys(j, {"count", "spread", "pitch", "level"})) return false;
+    double count = 1;
+    if (!r.Number(j, "count", count, 1, 8) || !r.Number(j, "spread", v.spread, 0, 0.5) ||
+        !r.Number(j, "pitch", v.pitch, 0, 0.5) || !r.Number(j, "level", v.level, 0, 0.9))
+        return false;
+    v.count = static_cast<int>(count);
     return true;
 }
 }  // namespace
@@ -170,19 +216,24 @@ bool ReadRecipe(const std::string& path, Recipe& out, std::string& error) {
     json j = json::parse(in, nullptr, false);
     Reader r{path, error};
     if (j.is_discarded() || !j.is_object()) return r.Fail("not a JSON object");
-    if (!r.Keys(j, {"length", "seed", "peak", "layers", "comment"})) return false;
+    if (!r.Keys(j, {"length", "seed", "peak", "loop", "variations", "layers", "comment"})) return false;
     if (!j.contains("length")) return r.Fail("a sound recipe needs a positive \"length\" in seconds");
     double seed = 1;
-    if (!r.Number(j, "length", out.length, 0.001, 60) || !r.Number(j, "seed", seed, 0, 1e9) ||
+    if (!r.Number(j, "length", out.length, 0.001, 90) || !r.Number(j, "seed", seed, 0, 1e9) ||
         !r.Number(j, "peak", out.peak, 0.01, 1))
         return false;
+    if (j.contains("loop")) {
+        if (!j["loop"].is_boolean()) return r.Fail("\"loop\" must be true or false");
+        out.loop = j["loop"].get<bool>();
+    }
+    if (j.contains("variations") && !ReadVariations(r, j["variations"], out.variations)) return false;
     out.seed = static_cast<uint64_t>(seed);
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())
         return r.Fail("\"layers\" must be a list of at least one layer");
     for (size_t i = 0; i < j["layers"].size(); ++i) {
         Reader lr{path + ": layer " + std::to_string(i + 1), error};
         Layer layer;
-        if (!ReadLayer(lr, j["layers"][i], layer)) return false;
+        if (!ReadLayer(lr, j["layers"][i], static_cast<int>(i), layer)) return false;
         out.layers.push_back(std::move(layer));
     }
     return true;

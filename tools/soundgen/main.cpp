@@ -1,4 +1,5 @@
-// soundgen RECIPE.json OUT.wav: builds one sound clip from its recipe.
+// soundgen RECIPE.json OUT.wav: builds one sound clip from its recipe; a recipe with takes also
+// writes OUT_2.wav, OUT_3.wav... beside it.
 #include <cstdio>
 #include <string>
 
@@ -17,9 +18,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soundgen: %s\n", error.c_str());
         return 1;
     }
-    if (!soundgen::WriteWav(argv[2], soundgen::Render(recipe), soundgen::kSampleRate)) {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", argv[2]);
-        return 1;
+    std::string out = argv[2];
+    for (int take = 0; take < recipe.variations.count; ++take) {
+        std::string path = take == 0 ? out : soundgen::TakeFile(out, take);
+        if (!soundgen::WriteWav(path, soundgen::Render(recipe, take), soundgen::kSampleRate)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }
