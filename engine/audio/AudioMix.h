@@ -20,3 +20,21 @@ struct AudioMix {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// The room the listener is in, as the reverb hears it: `size` and `damping` 0..1 (a small bright
+// kitchen to a big dull hall), `wet` how much of the effects and voices comes back off the
+// walls. Outdoors is dry: wet 0.
+struct AudioRoom {
+    float size = 0;
+    float damping = 0.5f;
+    float wet = 0;
+
+    bool operator==(const AudioRoom&) const = default;
+};
+
+// Categories that sound in the room; music and ambience beds carry their own space.
+inline bool SendsToRoom(AudioCategory c) { return c == AudioCategory::EFFECTS || c == AudioCategory::VOICE; }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
@@ -28,6 +30,19 @@ std::shared_ptr<const void> LoadClip(Assets& assets, const std::string& name, st
     const Runtime* rt = Runtime::CurrentOrNull();
     auto dir = rt && !rt->config().soundsDir.empty() ? rt->config().soundsDir : assets.dir() / "sounds";
     clip->wavFile = dir / (name + ".wav");
+    clip->takes.push_back(clip->wavFile);
+    // The sound tool has checked the recipe; read what the player hears of its takes, no more.
+    const nlohmann::json* takes = recipe.contains("variations") ? &recipe["variations"] : nullptr;
+    if (takes && takes->is_object()) {
+        auto number = [&](const char* key, float max) {
+            auto it = takes->find(key);
+            return it != takes->end() && it->is_number() ? std::clamp(it->get<float>(), 0.0f, max) : 0.0f;
+        };
+        int count = static_cast<int>(number("count", 8));
+        for (int take = 2; take <= count; ++take) clip->takes.push_back(dir / (name + "_" + std::to_string(take) + ".wav"));
+        clip->pitchRange = number("pitch", 0.5f);
+        clip->levelRange = number("level", 0.9f);
+    }
     return clip;
 }
 const bool clipsRegistered = [] {
@@ -77,6 +92,7 @@ void AudioSource::OnDestroy() {
 void AudioSource::Play() {
     if (!clip || !isActiveAndEnabled()) return;
     if (state_ != State::Stopped) Rt().audio().backend().Stop(*this);
+    take_ = Rt().audio().ChooseTake(*clip, playPitch_, playLevel_);
     time_ = 0;
     state_ = State::Playing;
     Rt().audio().backend().Play(*this);

@@ -32,6 +32,14 @@ public:
     State state() const { return state_; }
     float time() const { return time_; }
     AudioCategory category() const;
+    // What this play sounds like: the take of the clip, its pitch and the random stray of its
+    // level, chosen at Play.
+    const std::filesystem::path& takeFile() const {
+        return take_ < clip->takes.size() ? clip->takes[take_] : clip->wavFile;
+    }
+    float playPitch() const { return pitch * playPitch_; }
+    float playLevel() const { return playLevel_; }
+    float fader = 1;  // set by the game, e.g. to fade a place's ambience with the screen
     int backendVoice = -1;  // owned by the audio backend
 
     void Fields(FieldVisitor& v) override;
@@ -46,6 +54,8 @@ protected:
 private:
     State state_ = State::Stopped;
     float time_ = 0;
+    size_t take_ = 0;
+    float playPitch_ = 1, playLevel_ = 1;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kChannels = 32;
+constexpr size_t kMaxDeviceFrames = 16384;
 
 // A resampled copy of 16-bit interleaved audio, `pitch` times as fast; none of an empty one.
 Mix_Chunk* Resample(const Mix_Chunk* src, float pitch, int channels) {
@@ -56,10 +57,17 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
     Mix_QuerySpec(&audio->frequency_, &format, &audio->channels_);
     Mix_AllocateChannels(kChannels);
     audio->owners_.assign(kChannels, nullptr);
+    audio->reverbReady_ = format == AUDIO_S16SYS && audio->channels_ == 2;
+    if (audio->reverbReady_) {
+        audio->reverb_ = Reverb(audio->frequency_);
+        audio->send_.assign(kMaxDeviceFrames, 0);
+        Mix_SetPostMix(&MixerAudio::MixRoom, audio.get());
+    }
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, chunk] : chunks_) {
         if (!chunk) continue;
@@ -90,8 +98,8 @@ bool MixerAudio::Owns(const AudioSource& s) const {
 
 void MixerAudio::Play(AudioSource& s) {
     if (!s.clip) return;
-    int pitch = std::clamp(static_cast<int>(std::lround(s.pitch * 100)), 10, 400);
-    Mix_Chunk* chunk = Chunk(s.clip->wavFile.string(), s.clip->name, pitch);
+    int pitch = std::clamp(static_cast<int>(std::lround(s.playPitch() * 100)), 10, 400);
+    Mix_Chunk* chunk = Chunk(s.takeFile().string(), s.clip->name, pitch);
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(owners_.size())) {
@@ -101,6 +109,9 @@ void MixerAudio::Play(AudioSource& s) {
     owners_[channel] = &s;
     s.backendVoice = channel;
     Mix_Volume(channel, 0);  // set properly in this frame's Update
+    sendGain_[static_cast<size_t>(channel)] = 0;
+    // The mixer drops a channel's effects when it stops, so each play registers its send anew.
+    if (reverbReady_) Mix_RegisterEffect(channel, &MixerAudio::Send, nullptr, this);
 }
 
 void MixerAudio::Stop(AudioSource& s) {
@@ -140,12 +151,52 @@ void MixerAudio::Update(const std::vector<AudioSource*>& playing) {
     for (AudioSource* s : playing) {
         if (!Owns(*s)) continue;
         auto [gain, pan] = Spatialise(*s, cam != nullptr, listener);
-        float volume = std::clamp(s->volume, 0.0f, 1.0f) * mix_.Gain(s->category()) * gain;
+        float volume = std::clamp(s->volume * s->playLevel() * s->fader, 0.0f, 1.0f) * mix_.Gain(s->category()) * gain;
         Mix_Volume(s->backendVoice, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        sendGain_[static_cast<size_t>(s->backendVoice)] = SendsToRoom(s->category()) ? volume * room_.wet : 0;
         auto left = static_cast<Uint8>(std::lround(254 * std::min(1.0f, 1 - pan)));
         auto right = static_cast<Uint8>(std::lround(254 * std::min(1.0f, 1 + pan)));
         Mix_SetPanning(s->backendVoice, left, right);
     }
+}
+
+void MixerAudio::SetRoom(const AudioRoom& room) {
+    SDL_LockAudio();
+    room_ = room;
+    reverb_.Set(room.size, room.damping);
+    if (room.wet <= 0) reverb_.Clear();  // stepping outside leaves no tail of the room behind
+    SDL_UnlockAudio();
+}
+
+void MixerAudio::Send(int channel, void* stream, int bytes, void* self) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    float gain = audio->sendGain_[static_cast<size_t>(channel)];
+    size_t& at = audio->sendAt_[static_cast<size_t>(channel)];
+    const auto* in = static_cast<const int16_t*>(stream);
+    size_t frames = static_cast<size_t>(bytes) / 4;
+    if (gain <= 0) {
+        at += frames;
+        return;
+    }
+    for (size_t f = 0; f < frames && at < audio->send_.size(); ++f, ++at)
+        audio->send_[at] += gain * (in[2 * f] + in[2 * f + 1]) * (0.5f / 32768.0f);
+}
+
+void MixerAudio::MixRoom(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t frames = std::min(static_cast<size_t>(bytes) / 4, audio->send_.size());
+    if (audio->room_.wet > 0) {
+        for (size_t f = 0; f < frames; ++f) {
+            float left, right;
+            audio->reverb_.Run(audio->send_[f], left, right);
+            out[2 * f] = static_cast<int16_t>(std::clamp(out[2 * f] + left * 32767.0f, -32768.0f, 32767.0f));
+            out[2 * f + 1] = static_cast<int16_t>(std::clamp(out[2 * f + 1] + right * 32767.0f, -32768.0f, 32767.0f));
+        }
+    }
+    std::fill(audio->send_.begin(), audio->send_.begin() + static_cast<long>(frames), 0.0f);
+    audio->sendAt_.fill(0);
 }
 
 }  // namespace engine::sdl
