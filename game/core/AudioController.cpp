@@ -1,8 +1,11 @@
 #include "game/core/AudioController.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveManager.h"
@@ -24,6 +27,14 @@ void AudioController::Awake() {
     // Bound to this component's lifetime.
     SaveManager::OnVolumeChangeEvent.Subscribe(this, &AudioController::ApplyVolume);
     GameSettings::OnChanged.Subscribe(this, &AudioController::ApplyVolume);
+}
+
+void AudioController::Fields(engine::FieldVisitor& v) { v.Field("fadeCover", fadeCover); }
+
+void AudioController::Update() {
+    float clear = fadeCover ? 1 - std::clamp(fadeCover->color.a, 0.0f, 1.0f) : 1;
+    for (engine::AudioSource* s : Rt().audio().sources())
+        if (s->category() == engine::AudioCategory::AMBIENCE) s->fader = clear;
 }
 
 void AudioController::ApplyVolume() {
