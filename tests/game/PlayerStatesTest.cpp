@@ -1,7 +1,9 @@
 #include "tests/game/PlayerFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "game/player/Footsteps.h"
 #include "game/player/PlayerInput.h"
+#include "game/world/FloorSurface.h"
 
 class PlayerStatesFixture : public PlayerFixture {
 protected:
@@ -50,6 +52,37 @@ TEST_F(PlayerStatesFixture, FootstepsStartOnTheNextFrameAndAreSpacedByClipPlusPa
     steps.StopAll();
     steps.StartFootsteps();
     EXPECT_FLOAT_EQ(steps.footstepTimer, 0) << "stopping and starting restarts the spacing";
+}
+
+// The floor under the player picks the footsteps: wood, tile, and the street's for a floor that
+// says nothing or says asphalt.
+TEST_F(PlayerStatesFixture, FootstepsSoundOfTheFloorUnderThePlayer) {
+    Footsteps& steps = *player->footsteps;
+    ASSERT_FALSE(steps.sfxWood.empty());
+    ASSERT_FALSE(steps.sfxTile.empty());
+    struct Case {
+        const char* surface;  // nullptr: a floor without a FloorSurface
+        const std::vector<engine::Handle<engine::AudioSource>>* expected;
+    } cases[] = {{"wood", &steps.sfxWood}, {"tile", &steps.sfxTile}, {"asphalt", &steps.sfxOutside},
+                 {nullptr, &steps.sfxOutside}};
+    float x = 100;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.surface ? c.surface : "none");
+        x += 20;
+        engine::GameObject* floor = rt().CreateObject("Test Floor");
+        floor->transform()->setPosition({x, 49.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->size = {4, 0.2f, 4};
+        if (c.surface) floor->AddComponent<FloorSurface>()->surface = c.surface;
+        rt().Find("Player")->transform()->setPosition({x, 50, 0});
+        t->Frames(1);
+        EXPECT_EQ(&steps.GetFootstepSfx(), c.expected);
+        steps.StopAll();
+        steps.StartFootsteps();
+        t->Frames(1);
+        int playing = 0;
+        for (auto& s : *c.expected) playing += s->isPlaying();
+        EXPECT_EQ(playing, 1);
+    }
 }
 
 TEST_F(PlayerStatesFixture, PlayerInputIsPersistentAndDrivesTheTouchButtons) {

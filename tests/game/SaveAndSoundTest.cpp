@@ -101,3 +101,21 @@ TEST_F(GameFixture, AFailedSaveIsNeitherLoggedAsSavedNorSilent) {
     EXPECT_FALSE(log.Contains("Saving scene: LevelB"));
     EXPECT_TRUE(log.Contains("Could not save settings"));
 }
+
+// A place's bed of ambience follows the fade cover: silent under a black screen, full once it
+// clears; other sounds are left alone.
+TEST_F(GameFixture, AmbienceFadesWithTheScreenAndOtherSoundsDoNot) {
+    Start("Boot");
+    auto* cover = (*t)->CreateObject("Cover")->AddComponent<engine::Image>();
+    AudioController::instance->fadeCover = cover;
+    auto* bed = (*t)->CreateObject("Bed")->AddComponent<engine::AudioSource>();
+    bed->outputAudioMixerGroup = "Ambience";
+    auto* effect = (*t)->CreateObject("Door")->AddComponent<engine::AudioSource>();
+    for (float alpha : {1.0f, 0.25f, 0.0f}) {
+        SCOPED_TRACE(alpha);
+        cover->color.a = alpha;
+        t->Frames(1);
+        EXPECT_FLOAT_EQ(bed->fader, 1 - alpha);
+        EXPECT_FLOAT_EQ(effect->fader, 1);
+    }
+}
