@@ -160,7 +160,7 @@ TEST_F(SettingsFixture, StorySoundsAreCaptionedOnlyWithCaptionsOnAndForAWhile) {
     play("horn");
     EXPECT_EQ(caption->text, "[喇叭声]");
     t->Seconds(1);
-    play("footstep");
+    play("footstep_wood");
     EXPECT_EQ(caption->text, "[喇叭声]") << "footsteps carry no caption";
     t->Seconds(2);
     EXPECT_EQ(caption->text, "");
