@@ -192,3 +192,40 @@ TEST_F(Mixer, AnEmptyClipFilePlaysAtAnyPitchWithoutReadingPastIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Effects and voices come back off the room's walls; music does not, and outdoors nothing does.
+TEST_F(Mixer, EffectsRingInTheRoomAndMusicAndTheOutdoorsStayDry) {
+    struct Case {
+        const char* group;
+        float wet;
+        bool rings;
+    } cases[] = {{"Effects", 0.4f, true}, {"Voice", 0.4f, true}, {"Music", 0.4f, false}, {"Effects", 0, false}};
+    auto* mixer = static_cast<engine::sdl::MixerAudio*>(&rt_->audio().backend());
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.group << " wet " << c.wet);
+        rt_->audio().backend().SetRoom({0, 0.5f, 0});  // a fresh room, no tail
+        rt_->audio().backend().SetRoom({0.7f, 0.5f, c.wet});
+        auto* s = Source("buzzing");
+        s->loop = true;
+        s->outputAudioMixerGroup = c.group;
+        s->Play();
+        rt_->Step(1.0 / 60);
+        std::vector<int16_t> click(2048, 0), out(2048, 0);
+        click[0] = click[1] = 30000;
+        double reflected = 0;
+        SDL_LockAudio();
+        for (int block = 0; block < 8; ++block) {
+            if (block == 0) engine::sdl::MixerAudio::Send(s->backendVoice, click.data(), 4096, mixer);
+            std::fill(out.begin(), out.end(), 0);
+            engine::sdl::MixerAudio::MixRoom(mixer, reinterpret_cast<Uint8*>(out.data()), 4096);
+            for (int16_t v : out) reflected += std::abs(v);
+        }
+        SDL_UnlockAudio();
+        EXPECT_EQ(reflected > 0, c.rings);
+        s->Stop();
+    }
+}
+
+}  // namespace

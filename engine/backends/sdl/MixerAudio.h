@@ -35,6 +35,11 @@ public:
     void SetMix(const AudioMix& mix) override { mix_ = mix; }
     void SetRoom(const AudioRoom& room) override;
 
+    // Run by the mixer on the sound thread (a test may call them under SDL_LockAudio): one
+    // channel's samples into the send, then the send's reflections into the finished mix.
+    static void Send(int channel, void* stream, int bytes, void* self);
+    static void MixRoom(void* self, Uint8* stream, int bytes);
+
     // What one positional source sounds like from the listener: gain 0..1, pan -1 (left)..1.
     static std::pair<float, float> Spatialise(const AudioSource& s, bool haveListener, const glm::mat4& listener);
 
@@ -42,9 +47,6 @@ private:
     MixerAudio() = default;
     Mix_Chunk* Chunk(const std::string& file, const std::string& name, int pitch);
     bool Owns(const AudioSource& s) const;
-    // On the sound thread: one channel's samples into the send; the send's reverb into the mix.
-    static void Send(int channel, void* stream, int bytes, void* self);
-    static void MixRoom(void* self, Uint8* stream, int bytes);
 
     std::map<std::pair<std::string, int>, Mix_Chunk*> chunks_;  // (file, pitch in hundredths)
     std::vector<const AudioSource*> owners_;                    // by channel
