@@ -110,8 +110,12 @@ void MixerAudio::Play(AudioSource& s) {
     s.backendVoice = channel;
     Mix_Volume(channel, 0);  // set properly in this frame's Update
     sendGain_[static_cast<size_t>(channel)] = 0;
-    // The mixer drops a channel's effects when it stops, so each play registers its send anew.
-    if (reverbReady_) Mix_RegisterEffect(channel, &MixerAudio::Send, nullptr, this);
+    // The mixer may drop a channel's effects when it stops: each play registers its send anew,
+    // once (taking away one that is still there).
+    if (reverbReady_) {
+        Mix_UnregisterEffect(channel, &MixerAudio::Send);
+        Mix_RegisterEffect(channel, &MixerAudio::Send, nullptr, this);
+    }
 }
 
 void MixerAudio::Stop(AudioSource& s) {
