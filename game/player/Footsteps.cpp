@@ -1,6 +1,7 @@
 #include "game/player/Footsteps.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Registry.h"
 #include "game/world/FloorSurface.h"
@@ -23,9 +24,20 @@ void Footsteps::StartFootsteps() {
     footstepTimer = 0;
 }
 
+// The nearest surface under the player: a floor's own, or an area laid on it (a trigger on the
+// "Ignore Raycast" layer, such as a kitchen's tiles), or none.
 const std::vector<engine::Handle<engine::AudioSource>>& Footsteps::GetFootstepSfx() const {
-    auto hit = engine::Rt().physics().Raycast(transform()->position(), {0, -1, 0}, floorRayLength);
-    const FloorSurface* floor = hit && hit->gameObject() ? hit->gameObject()->GetComponentInParent<FloorSurface>() : nullptr;
+    // From the knees down, since the player's position is at its feet, on the floor itself.
+    glm::vec3 from = transform()->position() + glm::vec3(0, 0.5f, 0);
+    auto hits = engine::Rt().physics().RaycastAll(from, {0, -1, 0}, floorRayLength, ~0u,
+                                                  engine::QueryTriggers::Collide);
+    const FloorSurface* floor = nullptr;
+    for (const auto& hit : hits) {
+        engine::GameObject* go = hit.gameObject();
+        if (!go || go == gameObject() || go->transform()->IsChildOf(transform()->root())) continue;
+        floor = go->GetComponentInParent<FloorSurface>();
+        if (floor || !hit.collider->isTrigger) break;
+    }
     if (floor && floor->surface == "wood" && !sfxWood.empty()) return sfxWood;
     if (floor && floor->surface == "tile" && !sfxTile.empty()) return sfxTile;
     return sfxOutside;

@@ -1,6 +1,7 @@
 #include "tests/game/PlayerFixture.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Layers.h"
 #include "game/player/Footsteps.h"
 #include "game/player/PlayerInput.h"
 #include "game/world/FloorSurface.h"
@@ -55,24 +56,36 @@ TEST_F(PlayerStatesFixture, FootstepsStartOnTheNextFrameAndAreSpacedByClipPlusPa
 }
 
 // The floor under the player picks the footsteps: wood, tile, and the street's for a floor that
-// says nothing or says asphalt.
+// says nothing or says asphalt. An area laid on a floor (a trigger, like a kitchen's tiles) wins
+// over the floor; a trigger that says nothing is looked through.
 TEST_F(PlayerStatesFixture, FootstepsSoundOfTheFloorUnderThePlayer) {
     Footsteps& steps = *player->footsteps;
     ASSERT_FALSE(steps.sfxWood.empty());
     ASSERT_FALSE(steps.sfxTile.empty());
     struct Case {
-        const char* surface;  // nullptr: a floor without a FloorSurface
+        const char* floor;    // nullptr: a floor without a FloorSurface
+        const char* overlay;  // a trigger slab on it: "" says nothing, nullptr none at all
         const std::vector<engine::Handle<engine::AudioSource>>* expected;
-    } cases[] = {{"wood", &steps.sfxWood}, {"tile", &steps.sfxTile}, {"asphalt", &steps.sfxOutside},
-                 {nullptr, &steps.sfxOutside}};
+    } cases[] = {{"wood", nullptr, &steps.sfxWood},    {"tile", nullptr, &steps.sfxTile},
+                 {"asphalt", nullptr, &steps.sfxOutside}, {nullptr, nullptr, &steps.sfxOutside},
+                 {"wood", "tile", &steps.sfxTile},     {"wood", "", &steps.sfxWood}};
     float x = 100;
     for (auto& c : cases) {
-        SCOPED_TRACE(c.surface ? c.surface : "none");
+        SCOPED_TRACE(testing::Message() << (c.floor ? c.floor : "none") << " under " << (c.overlay ? c.overlay : "-"));
         x += 20;
         engine::GameObject* floor = rt().CreateObject("Test Floor");
         floor->transform()->setPosition({x, 49.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->size = {4, 0.2f, 4};
-        if (c.surface) floor->AddComponent<FloorSurface>()->surface = c.surface;
+        if (c.floor) floor->AddComponent<FloorSurface>()->surface = c.floor;
+        if (c.overlay) {
+            engine::GameObject* area = rt().CreateObject("Test Area");
+            area->setLayer(engine::Layers::kIgnoreRaycast);
+            area->transform()->setPosition({x, 49.62f, 0});
+            auto* box = area->AddComponent<engine::BoxCollider>();
+            box->size = {3, 0.04f, 3};
+            box->isTrigger = true;
+            if (*c.overlay) area->AddComponent<FloorSurface>()->surface = c.overlay;
+        }
         rt().Find("Player")->transform()->setPosition({x, 50, 0});
         t->Frames(1);
         EXPECT_EQ(&steps.GetFootstepSfx(), c.expected);

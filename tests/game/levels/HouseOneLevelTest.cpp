@@ -7,6 +7,7 @@
 #include "game/characters/Mother.h"
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/levels/HouseOneLevelController.h"
+#include "game/player/Footsteps.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInteractor.h"
@@ -303,4 +304,19 @@ TEST_F(HouseOneLevel, TheLockedDoorSendsThePlayerToHerPurseAndTheMoneyOpensIt) {
     Use(door);
     t.Seconds(2.5);
     EXPECT_EQ(t->scenes().activeScene().name, "Outside_1");
+}
+
+// The living room's boards and the kitchen's tiles sound different underfoot.
+TEST_F(HouseOneLevel, StepsAreWoodInTheLivingRoomAndTileInTheKitchen) {
+    Footsteps* steps = player->footsteps.get();
+    ASSERT_NE(steps, nullptr);
+    struct Case {
+        glm::vec3 at;
+        const std::vector<engine::Handle<engine::AudioSource>>* expected;
+    } cases[] = {{{0, 0, -3}, &steps->sfxWood}, {{-2, 0, 3.5f}, &steps->sfxTile}, {{3, 0, 5}, &steps->sfxTile}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
+        player->transform()->setPosition(c.at);
+        EXPECT_EQ(&steps->GetFootstepSfx(), c.expected);
+    }
 }
