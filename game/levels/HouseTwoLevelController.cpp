@@ -7,6 +7,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameController.h"
+#include "game/levels/CaughtEnding.h"
 #include "game/core/Scares.h"
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/player/Inventory.h"
@@ -112,15 +113,7 @@ engine::Sequence HouseTwoLevelController::CaughtThenRestart() {
     co_await engine::Next(player->OnPlayerDead);
     TurnOffLights(false);
     if (tv) engine::Rt().Destroy(tv.get());
-    co_await engine::Wait(kHornDelay);
-    float hornLength = 0;
-    if (sfxHorn) {
-        sfxHorn->Play();
-        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
-    }
-    co_await engine::Wait(hornLength + kRestartAfterHorn);
-    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
-    else engine::Log::Error("HouseTwoLevelController: no game controller to load the restart screen");
+    co_await HornThenRestartScreen(sfxHorn, kHornDelay, kRestartAfterHorn, "HouseTwoLevelController");
 }
 
 // Random off and on phases until the flicker has lasted long enough; it always ends lit.

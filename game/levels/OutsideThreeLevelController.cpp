@@ -7,6 +7,7 @@
 #include "game/characters/MotherClown.h"
 #include "game/core/GameController.h"
 #include "game/levels/CarriedItems.h"
+#include "game/levels/CaughtEnding.h"
 #include "game/world/Weapon.h"
 
 REGISTER_COMPONENT(OutsideThreeLevelController);
@@ -116,13 +117,5 @@ engine::Sequence OutsideThreeLevelController::CaughtThenRestart() {
     co_await engine::Next(player->OnPlayerDead);
     for (auto& light : lights)
         if (light) light->setEnabled(false);
-    co_await engine::Wait(kHornDelay);
-    double hornLength = 0;
-    if (sfxHorn) {
-        sfxHorn->Play();
-        if (sfxHorn->clip) hornLength = sfxHorn->clip->length;
-    }
-    co_await engine::Wait(hornLength + kAfterHorn);
-    if (GameController* gc = GameController::instance.get()) gc->LoadRestartScene();
-    else engine::Log::Error("OutsideThreeLevelController: no game controller for the restart screen");
+    co_await HornThenRestartScreen(sfxHorn, kHornDelay, kAfterHorn, "OutsideThreeLevelController");
 }
