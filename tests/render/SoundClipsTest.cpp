@@ -158,6 +158,10 @@ TEST(SoundClips, FaultyRecipesAreRefusedWithTheReason) {
         {R"({"length": 1, "layers": [{"wave": "glottal", "freq": 200, "formants": [[-5, 4, 1]]}]})", "all positive"},
         {R"({"length": 1, "variations": {"count": 40}, "layers": [{"wave": "noise"}]})", "variations: \"count\" must be from"},
         {R"({"length": 1, "loop": 1, "layers": [{"wave": "noise"}]})", "\"loop\" must be true or false"},
+        {R"({"length": 1, "layers": [{"wave": "noise", "level": [[0, 1], [0.5, 1e300]]}]})", "\"level\" values must be from"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "freq": -5}]})", "\"freq\" must be from"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "freq": [[-1, 300]]}]})", "points are from 0 to 90 seconds"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "freq": 300, "tremolo": [5, 1e300]}]})", "\"tremolo\" is [rate Hz"},
     };
     fs::path dir = TestRuntime::MakeTempDir();
     for (auto& c : cases) {

@@ -67,12 +67,15 @@ struct Reader {
         out = v;
         return true;
     }
-    // A number, or a list of [seconds, value] points in time order.
-    bool CurveOf(const json& j, const char* key, Curve& out) {
+    // A number, or a list of [seconds, value] points in time order; every value from min to max.
+    bool CurveOf(const json& j, const char* key, Curve& out, double min, double max) {
         if (!j.contains(key)) return true;
         const json& c = j[key];
+        std::string range = " from " + std::to_string(min) + " to " + std::to_string(max);
         if (c.is_number()) {
-            out.points = {{0, c.get<double>()}};
+            double v = c.get<double>();
+            if (!(v >= min && v <= max)) return Fail(std::string("\"") + key + "\" must be" + range);
+            out.points = {{0, v}};
             return true;
         }
         if (!c.is_array() || c.empty()) return Fail(std::string("\"") + key + "\" must be a number or [[seconds, value], ...]");
@@ -80,10 +83,12 @@ struct Reader {
         for (auto& p : c) {
             if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                 return Fail(std::string("\"") + key + "\" points are [seconds, value]");
-            double t = p[0].get<double>();
+            double t = p[0].get<double>(), v = p[1].get<double>();
+            if (!(t >= 0 && t <= 90)) return Fail(std::string("\"") + key + "\" points are from 0 to 90 seconds");
             if (!out.points.empty() && t < out.points.back().first)
                 return Fail(std::string("\"") + key + "\" points must be in time order");
-            out.points.emplace_back(t, p[1].get<double>());
+            if (!(v >= min && v <= max)) return Fail(std::string("\"") + key + "\" values must be" + range);
+            out.points.emplace_back(t, v);
         }
         return true;
     }
@@ -100,7 +105,7 @@ bool ReadFilter(Reader& layer, const json& j, Filter& f) {
     else if (type == "bandpass") f.type = Filter::Type::Bandpass;
     else return r.Fail("filter \"type\" is lowpass, highpass or bandpass");
     if (!j.contains("freq")) return r.Fail("a filter needs \"freq\"");
-    return r.CurveOf(j, "freq", f.freq) && r.Number(j, "q", f.q, 0.1, 30);
+    return r.CurveOf(j, "freq", f.freq, 1, 30000) && r.Number(j, "q", f.q, 0.1, 30);
 }
 
 // A list of [a, b, c] number triples, each within its range.
@@ -141,8 +146,8 @@ bool ReadLayer(Reader& r, const json& j, int index, Layer& l) {
     for (auto& [n, w] : kWaves)
         if (wave == n) l.wave = w, known = true;
     if (!known) return r.Fail("unknown wave \"" + wave + "\"");
-    if (!r.CurveOf(j, "freq", l.freq) || !r.CurveOf(j, "level", l.level) ||
-        !r.CurveOf(j, "formantShift", l.formantShift))
+    if (!r.CurveOf(j, "freq", l.freq, 0, 30000) || !r.CurveOf(j, "level", l.level, 0, 100) ||
+        !r.CurveOf(j, "formantShift", l.formantShift, 0.05, 20))
         return false;
     double count = 1;
     bool ok = r.Number(j, "start", l.start, 0, 90) && r.Number(j, "duration", l.duration, 0, 90) &&
@@ -163,8 +168,9 @@ bool ReadLayer(Reader& r, const json& j, int index, Layer& l) {
                                     std::tuple{"tremolo", &l.tremoloRate, &l.tremoloDepth}}) {
         if (!j.contains(key)) continue;
         const json& m = j[key];
-        if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
-            return r.Fail(std::string("\"") + key + "\" is [rate Hz, depth]");
+        if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number() ||
+            !(m[0].get<double>() >= 0 && m[0].get<double>() <= 1000 && m[1].get<double>() >= 0 && m[1].get<double>() <= 1))
+            return r.Fail(std::string("\"") + key + "\" is [rate Hz 0..1000, depth 0..1]");
         *rate = m[0].get<double>();
         *depth = m[1].get<double>();
     }
