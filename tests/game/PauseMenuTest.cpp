@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Assets.h"
+#include "engine/ui/UIRect.h"
 #include "game/menus/MenuButtonText.h"
 #include "game/menus/PauseMenu.h"
 
@@ -78,4 +79,20 @@ TEST_F(PauseMenuFixture, LeavingForTheMenuRestoresTimeAndLoadsItAtOnce) {
     EXPECT_FLOAT_EQ(rt().time.timeScale, 1);
     t->Frames(1);
     EXPECT_EQ(rt().scenes().activeScene().name, "MainMenu");
+}
+
+TEST_F(PauseMenuFixture, EveryScreenOfThePauseMenuLiesAboveTheFadeCoverAndTakesThePointer) {
+    menu->Pause();
+    t->Frames(1);
+    auto centre = [&](const char* name) {
+        engine::ScreenRect r = engine::ComputeRect(rt().Find(name), rt().ui().canvasSize());
+        return (r.min + r.max) * 0.5f;
+    };
+    auto order = [&](const char* name) { return rt().Find(name)->GetComponentInParent<engine::Canvas>()->sortOrder; };
+    int cover = order("Persistent/Transition/Canvas/Cover");
+    EXPECT_GT(order("ResumeButton"), cover) << "a pause during a fade is not hidden by it";
+    EXPECT_EQ(rt().ui().HitTest(centre("ResumeButton")), rt().Find("ResumeButton"));
+    rt().ui().Click(rt().Find("SettingsButton"));
+    EXPECT_GT(order("SettingsBack"), order("ResumeButton"));
+    EXPECT_EQ(rt().ui().HitTest(centre("SettingsBack")), rt().Find("SettingsBack"));
 }
