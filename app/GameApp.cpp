@@ -41,6 +41,15 @@ std::filesystem::path FindSounds() {
     return BONKEROO_BUILT_SOUNDS;
 }
 
+// The models the model tool built: beside the executable when installed, else the build tree.
+std::filesystem::path FindModels() {
+    if (const char* env = std::getenv("BONKEROO_MODELS"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "models")) return exe.parent_path() / "models";
+    return BONKEROO_BUILT_MODELS;
+}
+
 int ListScenes(engine::Runtime& rt) {
     const auto& list = rt.scenes().buildList();
     for (size_t i = 0; i < list.size(); ++i) std::printf("%zu %s\n", i, list[i].name.c_str());
@@ -88,6 +97,7 @@ int RunGame(const Options& o) {
     }
     config.dataDir = o.dataDir.empty() ? engine::DefaultDataDir("Bonkeroo") : std::filesystem::path(o.dataDir);
     config.soundsDir = FindSounds();
+    config.modelsDir = FindModels();
     config.devMode = o.dev;
     if (o.seed) config.seed = *o.seed;
     engine::Runtime rt(config);

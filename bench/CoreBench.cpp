@@ -42,6 +42,7 @@ std::filesystem::path SceneFolder(int objects) {
 
 engine::RuntimeConfig Config(const std::filesystem::path& assets) {
     engine::RuntimeConfig c;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.assetsDir = assets;
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-data";
     return c;

@@ -20,6 +20,7 @@ namespace {
 
 std::unique_ptr<engine::Runtime> MakeRuntime() {
     engine::RuntimeConfig c;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.assetsDir = std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/characters";
     c.fallbackAssetsDirs.push_back(BONKEROO_SOURCE_ASSETS);
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-clowns";

@@ -40,6 +40,7 @@ engine::NavGeometry Yard() {
 
 std::unique_ptr<engine::Runtime> MakeRuntime() {
     engine::RuntimeConfig c;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.assetsDir = BONKEROO_SOURCE_ASSETS;
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-nav";
     std::filesystem::create_directories(c.dataDir);

@@ -12,6 +12,7 @@
 // the interaction ray and the prompt, on top of the rest of the frame.
 static void BM_PlayerFrame(benchmark::State& state) {
     engine::RuntimeConfig c;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.assetsDir = std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/player";
     c.fallbackAssetsDirs = {BONKEROO_SOURCE_ASSETS};
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-player";

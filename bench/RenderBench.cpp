@@ -24,6 +24,7 @@ struct Street {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         data = std::filesystem::temp_directory_path() / ("bonkeroo-bench-" + std::to_string(std::random_device{}()));
         engine::RuntimeConfig c;
+        c.modelsDir = BONKEROO_BUILT_MODELS;
         c.assetsDir = std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/render";
         c.dataDir = data;
         rt = std::make_unique<engine::Runtime>(c);

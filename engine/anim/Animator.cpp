@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ClipPose.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/DataAsset.h"
@@ -160,6 +161,9 @@ void Animator::Apply(int layer) {
                 if (c->SetAnimatedFloat(p, v)) break;
         }
     }
+    // A skinned model on the object takes the clip of the state's own name.
+    for (auto& c : gameObject()->components())
+        if (auto* pose = dynamic_cast<IClipPose*>(c.get())) pose->PoseClip(layer, s->name, t);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 // Plays named states of its controller, one current state per layer, in game time × speed.
+// A skinned model on the same object takes the pose of the clip named as each state.
 class Animator : public Component {
 public:
     AssetRef<AnimatorController> controller;

@@ -36,6 +36,7 @@ struct RuntimeConfig {
     std::filesystem::path dataDir;     // where the key/value store lives
     std::vector<std::filesystem::path> fallbackAssetsDirs;  // searched after assetsDir
     std::filesystem::path soundsDir;   // the built clips (<name>.wav); empty: beside the recipes
+    std::filesystem::path modelsDir;   // the built models (<name>.gltf); empty: assets/models only
     uint64_t seed = 5489u;
     bool devMode = false;              // development keys (the authoring-editor behaviour)
 };

@@ -22,6 +22,7 @@ public:
         if (assets != GameAssets()) c.fallbackAssetsDirs.push_back(GameAssets());
         c.assetsDir = std::move(assets);
         c.dataDir = dataDir_;
+        c.modelsDir = BONKEROO_BUILT_MODELS;
         c.devMode = dev;
         rt_ = std::make_unique<engine::Runtime>(c);
     }

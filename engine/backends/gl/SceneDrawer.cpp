@@ -38,7 +38,7 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-    if (!plain_.Build(false, error) || !pictures_.Build(true, error)) return false;
+    if (!plain_.Build(false, error) || !pictures_.Build(true, error) || !skinned_.Init(error)) return false;
     textures_.Init(TextureLibrary::FindFolder());
     for (int s = 0; s < kShapeCount; ++s) {
         auto vertices = BuildShape(static_cast<MeshShape>(s));
@@ -163,6 +163,13 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
     float fogLimit = rs.fog && rs.fogDensity > 0 ? 2.4f / rs.fogDensity : 1e30f;  // exp(-2.4^2) < 1/255
     GatherLights(rt, eye, planes, fogLimit);
+    frame_.viewProj = jolt * viewProj;
+    frame_.eye = eye;
+    std::copy(std::begin(planes), std::end(planes), std::begin(frame_.planes));
+    frame_.fogLimit = fogLimit;
+    frame_.ambient = glm::vec3(rs.ambientLight);
+    frame_.reflection = rs.reflectionIntensity;
+    frame_.fog = glm::vec4(glm::vec3(rs.fogColor), rs.fog ? rs.fogDensity : 0.0f);
 
     for (Batch& b : batches_) b.instancesNow.clear(), b.order.clear();
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
@@ -231,10 +238,32 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
             ++calls;
         }
     }
+    calls += skinned_.Draw(*this);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     return calls;
+}
+
+void SceneDrawer::SetFrameUniforms(const GlShader& shader) const {
+    glUniformMatrix4fv(shader.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniform3fv(shader.Uniform("uCamera"), 1, glm::value_ptr(frame_.eye));
+    glUniform3fv(shader.Uniform("uAmbient"), 1, glm::value_ptr(frame_.ambient));
+    glUniform1f(shader.Uniform("uReflection"), frame_.reflection);
+    glUniform4fv(shader.Uniform("uFog"), 1, glm::value_ptr(frame_.fog));
+    glUniform1i(shader.Uniform("uTextures"), 0);
+    Program locations;
+    locations.lightPos = shader.Uniform("uLightPos");
+    locations.lightColor = shader.Uniform("uLightColor");
+    locations.lightDir = shader.Uniform("uLightDir");
+    Upload(locations);
+}
+
+bool SceneDrawer::Visible(glm::vec3 centre, float radius) const {
+    if (glm::length(centre - frame_.eye) - radius > frame_.fogLimit) return false;
+    for (const glm::vec4& pl : frame_.planes)
+        if (glm::dot(glm::vec3(pl), centre) + pl.w < -radius) return false;
+    return true;
 }
 
 }  // namespace engine::gl

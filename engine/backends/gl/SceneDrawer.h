@@ -8,6 +8,7 @@
 
 #include "engine/backends/gl/GlShader.h"
 #include "engine/backends/gl/TextureLibrary.h"
+#include "engine/backends/gl/SkinnedDrawer.h"
 
 namespace engine {
 class Runtime;
@@ -36,6 +37,12 @@ public:
     // The enabled camera with the highest depth on an active object, or none.
     static Camera* MainCamera(Runtime& rt);
 
+    // For other programs of the same pass, during Draw: the frame's camera, ambient light, fog
+    // and lights; whether a sphere can be seen; which four lights light it.
+    void SetFrameUniforms(const GlShader& shader) const;
+    bool Visible(glm::vec3 centre, float radius) const;
+    glm::vec4 LightsFor(glm::vec3 centre, float radius) const;
+
 private:
     struct Instance {
         glm::mat4 model;
@@ -61,7 +68,6 @@ private:
         float eyeDistance;
     };
     void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
-    glm::vec4 LightsFor(glm::vec3 centre, float radius) const;
     void Upload(const Program& p) const;
 
     Program plain_, pictures_;
@@ -70,6 +76,16 @@ private:
     std::array<Batch, 2 * kShapeCount> batches_;  // [shape] plain, [kShapeCount + shape] with a picture
     std::vector<LightNow> lights_;
     TextureLibrary textures_;
+    struct Frame {
+        glm::mat4 viewProj{1};
+        glm::vec3 eye{0};
+        glm::vec4 planes[6];
+        float fogLimit = 0;
+        glm::vec3 ambient{0};
+        float reflection = 0;
+        glm::vec4 fog{0};
+    } frame_;
+    SkinnedDrawer skinned_;
 };
 
 }  // namespace engine::gl

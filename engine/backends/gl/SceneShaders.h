@@ -10,8 +10,16 @@ inline const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+#ifdef SKINNED
+// A skinned model: up to four joints a vertex, its material's colour in the vertex.
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+layout(location = 14) in vec4 aColor;
+uniform mat4 uJoints[32];
+#else
 layout(location = 3) in vec4 aUAxis;
 layout(location = 4) in vec4 aVAxis;
+#endif
 layout(location = 5) in mat4 iModel;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iEmissive;
@@ -29,19 +37,29 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
 void main() {
-    vec4 world = iModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iModel) * aNormal;
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    mat4 model = iModel * skin;
+    vColor = iColor * aColor;
+#else
+    mat4 model = iModel;
     vColor = iColor;
+#endif
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
     vEmissive = iEmissive.rgb;
     vLocal = aPos;
     vLayer = iMaterial.x;
     vUV = aUV;
+#ifndef SKINNED
     if (iMaterial.y > 0.0) {
         mat3 m = mat3(iModel);
         vec2 metres = aUV * vec2(aUAxis.w * length(m * aUAxis.xyz), aVAxis.w * length(m * aVAxis.xyz));
         vUV = metres / iMaterial.y;
     }
+#endif
     vPicture = iPicture.xy;
     vLights = ivec4(iLights + 0.5);
     gl_Position = uViewProj * world;
