@@ -9,6 +9,7 @@
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
+#include "engine/backends/sdl/SdlLocale.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -81,6 +82,29 @@ std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, const Option
     if (!o.script.empty()) window.fixedFrameTime = 1.0 / o.fps;
     return engine::sdl::SdlPlatform::Create(rt, window, error);
 }
+// The command line, then the saved choice, then the system's language; a run that plays by
+// itself (headless or scripted) never asks the system, so its expectations hold anywhere.
+int ChooseLanguage(engine::Runtime& rt, const Options& o) {
+    std::vector<std::string> errors;
+    if (!rt.strings.Load(rt.assets(), errors)) {
+        for (auto& e : errors) std::fprintf(stderr, "bonkeroo: %s\n", e.c_str());
+        std::fprintf(stderr, "bonkeroo: the string tables cannot be used; not starting\n");
+        return 2;
+    }
+    std::string code = o.language;
+    if (!code.empty() && !rt.strings.Has(code)) {
+        std::string offered;
+        for (auto& l : rt.strings.languages()) offered += (offered.empty() ? "" : ", ") + l.code;
+        std::fprintf(stderr, "bonkeroo: no language \"%s\" (there are %s)\n%s", code.c_str(), offered.c_str(),
+                     Usage().c_str());
+        return 2;
+    }
+    if (code.empty()) code = GameSettings::Language();
+    if (code.empty() && !o.headless && o.script.empty())
+        code = engine::sdl::PreferredLanguage() == rt.strings.sourceLanguage() ? rt.strings.sourceLanguage() : "en";
+    if (!code.empty() && rt.strings.SetLanguage(code)) engine::Log::Info("Language: " + code);
+    return 0;
+}
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -111,6 +135,8 @@ int RunGame(const Options& o) {
         return ListScenes(rt);
     }
     if (o.checkScenes) return CheckScenes(rt);
+
+    if (int status = ChooseLanguage(rt, o); status != 0) return status;
 
     // Half-configured controls would leave the player stuck: refuse to start instead.
     engine::InputBindings bindings;

@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
+#include "game/dialogue/DialogueBoxController.h"
 #include "game/player/Player.h"
 #include "game/player/Inventory.h"
 #include "game/player/PlayerMovement.h"
@@ -211,8 +212,18 @@ R ExpectPrompt(ScriptRunner& sr, const ScriptLine& l) {
     if (l.text.empty())
         return label->enabled() ? R::Failure("the prompt is on: \"" + label->text + "\"") : R::Next();
     if (!label->enabled()) return R::Failure("the prompt is off" + Where(sr));
-    if (label->text.find(l.text) == std::string::npos) return R::Failure("the prompt reads \"" + label->text + "\"");
+    // What the player reads: the prompt in the language in use.
+    std::string shown = sr.runtime().strings.Translate(label->text);
+    if (shown.find(l.text) == std::string::npos) return R::Failure("the prompt reads \"" + shown + "\"");
     return R::Next();
+}
+
+// The dialogue box shows TEXT (typed so far, in the language in use).
+R ExpectDialogue(ScriptRunner&, const ScriptLine& l) {
+    DialogueBoxController* box = DialogueBoxController::instance.get();
+    if (!box || !box->dialogueText) return R::Failure("there is no dialogue box in this scene");
+    const std::string& shown = box->dialogueText->text;
+    return shown.find(l.text) != std::string::npos ? R::Next() : R::Failure("the dialogue reads \"" + shown + "\"");
 }
 
 R ExpectState(ScriptRunner& sr, const ScriptLine& l) {
@@ -227,6 +238,7 @@ void RegisterGameCommands() {
     ScriptRunner::AddCommand("look", {2, 2, Look, {{0, -360, 360}, {1, -90, 90}}});
     ScriptRunner::AddCommand("expect-prompt", {0, -1, ExpectPrompt});
     ScriptRunner::AddCommand("expect-state", {1, 1, ExpectState});
+    ScriptRunner::AddCommand("expect-dialogue", {1, -1, ExpectDialogue});
     ScriptRunner::AddCommand("goto", {1, -1, Goto});
     ScriptRunner::AddCommand("use", {1, -1, Use});
     ScriptRunner::AddCommand("walk", {1, -1, Walk});

@@ -48,6 +48,7 @@ std::string Usage() {
            "  --window WxH          window size, e.g. 1600x900 (kept in the settings otherwise)\n"
            "  --gles                draw through an OpenGL ES 3.0 context, as a phone does\n"
            "  --screenshot-at S F   write a PNG of the frame at S seconds to F (repeatable)\n"
+           "  --language CODE       play in this language (zh, en), over the saved choice\n"
            "  --version             print the version and exit\n"
            "  --help                this text\n";
 }
@@ -111,6 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--screenshot-at") {

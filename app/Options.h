@@ -27,6 +27,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<glm::ivec2> window;  // --window WxH, over the size kept in the settings
     bool gles = false;
+    std::string language;  // a code of assets/strings/languages.json, over the saved choice
     std::vector<Screenshot> screenshots;
     bool help = false;
     bool version = false;

@@ -14,6 +14,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DisplayMode.h"
+#include "engine/text/StringTable.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ public:
     Random random;
     SequenceRunner sequences;
     DisplayMode display;
+    StringTable strings;
 
     SceneManager& scenes() { return *scenes_; }
     Assets& assets() { return *assets_; }

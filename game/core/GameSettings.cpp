@@ -95,3 +95,25 @@ void GameSettings::ApplyDisplay() {
     Rt().display.fullscreen = On(fullscreen);
     Rt().display.windowSize = WindowSize();
 }
+
+std::string GameSettings::Language() {
+    std::string code = Rt().store().GetString(languageKey, "");
+    return Rt().strings.Has(code) ? code : "";
+}
+
+bool GameSettings::SetLanguage(const std::string& code) {
+    if (!Rt().strings.SetLanguage(code)) return false;
+    Rt().store().SetString(languageKey, code);
+    Rt().store().Flush();
+    Announce(languageKey, code);
+    return true;
+}
+
+void GameSettings::StepLanguage(int direction) {
+    const auto& offered = Rt().strings.languages();
+    if (offered.empty()) return;
+    int count = static_cast<int>(offered.size()), at = 0;
+    for (int i = 0; i < count; ++i)
+        if (offered[static_cast<size_t>(i)].code == Rt().strings.language()) at = i;
+    SetLanguage(offered[static_cast<size_t>(((at + direction) % count + count) % count)].code);
+}

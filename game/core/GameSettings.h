@@ -29,6 +29,7 @@ public:
     static const Number crosshair;
 
     static inline const std::string windowSizeKey = "WINDOW_SIZE";
+    static inline const std::string languageKey = "LANGUAGE";
     static const std::vector<glm::ivec2>& WindowSizes();
 
     static float Get(const Number& n);
@@ -40,6 +41,13 @@ public:
 
     static glm::ivec2 WindowSize();
     static void SetWindowSize(glm::ivec2 size);
+
+    // The saved language code, or "" when none (or one no longer offered) was chosen.
+    static std::string Language();
+    // Saved and switched to at once; a code that is not offered is refused.
+    static bool SetLanguage(const std::string& code);
+    // The next offered language after (or before) the one in use.
+    static void StepLanguage(int direction);
 
     // Puts the saved display wishes into the runtime (at start-up and after each change).
     static void ApplyDisplay();

@@ -1,5 +1,7 @@
 #include "game/dialogue/DialogueBoxController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/AdKit.h"
@@ -98,12 +100,15 @@ engine::Sequence DialogueBoxController::RunDialogue(std::vector<std::string> dia
     HideDialogueBox();
 }
 
-engine::Sequence DialogueBoxController::TypeTextUncapped(std::string line) {
+engine::Sequence DialogueBoxController::TypeTextUncapped(std::string source) {
     // The timer carries over between frames, so the average speed holds at any frame rate.
     float timer = 0;
-    const float interval = 1.0f / charactersPerSecond;
+    // Typed in the player's language, over the time the written line takes, so a translation
+    // keeps the story's pace.
+    std::vector<std::string> chars = Characters(Rt().strings.Translate(source));
+    size_t sourceLength = std::max<size_t>(Characters(source).size(), 1);
+    const float interval = static_cast<float>(sourceLength) / (charactersPerSecond * static_cast<float>(std::max<size_t>(chars.size(), 1)));
     std::string buffer;
-    std::vector<std::string> chars = Characters(line);
     size_t i = 0;
     while (i < chars.size()) {
         float frameTime = Rt().time.deltaTime;

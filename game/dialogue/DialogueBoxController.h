@@ -41,5 +41,5 @@ private:
     void ApplyTextSize();
     float textFontSize = 0, nameFontSize = 0;  // as designed, before the player's subtitle size
     engine::Sequence RunDialogue(std::vector<std::string> dialogue, int startPosition);
-    engine::Sequence TypeTextUncapped(std::string line);
+    engine::Sequence TypeTextUncapped(std::string source);
 };

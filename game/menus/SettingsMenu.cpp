@@ -26,6 +26,12 @@ std::string OneDecimal(float v) {
 
 std::string SizeText(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
+std::string LanguageName() {
+    for (const auto& l : Rt().strings.languages())
+        if (l.code == Rt().strings.language()) return l.name;
+    return Rt().strings.language();
+}
+
 void StepWindowSize(int direction) {
     const auto& sizes = GameSettings::WindowSizes();
     glm::ivec2 now = GameSettings::WindowSize();
@@ -66,6 +72,7 @@ void SettingsMenu::Awake() {
         {"SubtitleSize", "字幕大小", number(N::subtitleSize, Percent), stepper(N::subtitleSize), {}},
         {"Captions", "声音字幕", number(N::captions, onOff), stepper(N::captions), {}},
         {"Crosshair", "准星", number(N::crosshair, onOff), stepper(N::crosshair), {}},
+        {"Language", "语言", LanguageName, N::StepLanguage, {}},
     };
     Build();
     if (openButton) openButton->onClick.Subscribe(this, &SettingsMenu::Open);

@@ -117,6 +117,28 @@ TEST_F(ScriptRun, SettingsChangedInTheMenuAreKeptForTheNextRun) {
     EXPECT_EQ(saved.GetString("LEVEL"), "House_1");
 }
 
+TEST_F(ScriptRun, TheFirstEveningPlayedInEnglishChosenInTheMenu) {
+    GameRun r = Game(Data() + " --scene MainMenu --script " + Script("house_one_english.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(SavedLevel(), "Outside_1");
+    EXPECT_EQ(engine::KeyValueStore(data / "prefs.json").GetString("LANGUAGE"), "en");
+}
+
+TEST_F(ScriptRun, LanguageOnTheCommandLineOverridesTheSavedOneAndAnUnknownOneIsRefused) {
+    engine::KeyValueStore s(data / "prefs.json");
+    s.SetString("LANGUAGE", "en");
+    s.Flush();
+    GameRun saved = Game(Data() + " --scene MainMenu --script " + Script("new_game_menu.txt"));
+    EXPECT_NE(saved.output.find("Language: en"), std::string::npos) << saved.output;
+    GameRun chosen = Game(Data() + " --language zh --scene MainMenu --script " + Script("new_game_menu.txt"));
+    EXPECT_NE(chosen.output.find("Language: zh"), std::string::npos) << chosen.output;
+    GameRun unknown = Game(Data() + " --language xx");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.output.find("no language \"xx\" (there are zh, en)"), std::string::npos) << unknown.output;
+    GameRun missing = Game(Data() + " --language --scene MainMenu");
+    EXPECT_EQ(missing.status, 2);
+}
+
 TEST_F(ScriptRun, PlayerWalksUpToMotherAndTalksThroughHerLines) {
     std::string fixture = std::string(BONKEROO_TEST_DIR) + "/fixtures/player";
     GameRun r = Game(Data() + " --assets " + fixture + " --scene PlayerTest --script " + Script("player_walk_and_talk.txt"));

@@ -106,8 +106,10 @@ void UiDrawer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvM
 
 void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
     TextStyle base{label.color, label.bold, label.fontSize};
-    std::vector<StyledRun> runs = label.richText ? ParseRichText(label.text, base)
-                                                 : std::vector<StyledRun>{{label.text, base}};
+    // Labels hold the source text; the player reads it in the chosen language.
+    Runtime* rt = Runtime::CurrentOrNull();
+    std::string text = rt ? rt->strings.Translate(label.text) : label.text;
+    std::vector<StyledRun> runs = label.richText ? ParseRichText(text, base) : std::vector<StyledRun>{{text, base}};
     for (const PlacedGlyph& g : LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_))
         Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
 }
