@@ -136,8 +136,6 @@ int RunGame(const Options& o) {
     }
     if (o.checkScenes) return CheckScenes(rt);
 
-    if (int status = ChooseLanguage(rt, o); status != 0) return status;
-
     // Half-configured controls would leave the player stuck: refuse to start instead.
     engine::InputBindings bindings;
     std::vector<std::string> bindingErrors;
@@ -166,6 +164,7 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "bonkeroo: %s\n", error.c_str());
         return 2;
     }
+    if (int status = ChooseLanguage(rt, o); status != 0) return status;
 
     if (rt.scenes().buildList().empty()) return 2;
     std::string first = o.scene.empty() ? rt.scenes().buildList().front().name : o.scene;
