@@ -195,7 +195,12 @@ int RunGame(const Options& o) {
                 engine::Log::Warning("No screenshot in this mode: " + shots[nextShot].file);
             ++nextShot;
         }
-        if (script) script->AfterFrame();
+        if (script) {
+            for (const std::string& file : script->screenshotRequests())
+                if (!platform->Screenshot(file)) engine::Log::Warning("No screenshot in this mode: " + file);
+            script->screenshotRequests().clear();
+            script->AfterFrame();
+        }
         // Pictures without a script: the run is there for them alone.
         else if (!shots.empty() && nextShot == shots.size()) break;
     }

@@ -208,6 +208,10 @@ void RegisterBuiltins() {
                                           return R::RunFrames(static_cast<int>(std::lround(l.Number(0) * sr.fps())));
                                       },
                                       {{0, 0, kMaxSeconds}}});
+    ScriptRunner::AddCommand("screenshot", {1, -1, [](ScriptRunner& sr, const ScriptLine& l) {
+                                                sr.screenshotRequests().push_back(l.text);
+                                                return R::RunFrames(1);
+                                            }});
     ScriptRunner::AddCommand("frames", {1, 1,
                                         [](ScriptRunner&, const ScriptLine& l) {
                                             return R::RunFrames(static_cast<int>(l.Number(0)));

@@ -83,6 +83,8 @@ public:
     int fps() const { return fps_; }
     engine::LogCapture& log() { return capture_; }
     size_t& logCursor() { return logCursor_; }
+    // Pictures asked for by `screenshot FILE`, for the window build to take after the next frame.
+    std::vector<std::string>& screenshotRequests() { return screenshots_; }
     // Finds TEXT in the log after the cursor; moves the cursor past the match.
     bool ConsumeLog(const std::string& text);
     // Whether TEXT was logged after the cursor; the cursor stays.
@@ -102,6 +104,7 @@ private:
     const ScriptLine* waitingLine_ = nullptr;
     std::string failure_;
     engine::LogCapture capture_;
+    std::vector<std::string> screenshots_;
     size_t logCursor_ = 0;
     Status status_ = Status::Running;
 };

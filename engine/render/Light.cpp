@@ -13,6 +13,7 @@ void Light::Fields(FieldVisitor& v) {
     v.Field("intensity", intensity);
     v.Field("range", range);
     v.Field("spotAngle", spotAngle);
+    v.Field("shadows", shadows);
 }
 
 }  // namespace engine

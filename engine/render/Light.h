@@ -15,6 +15,9 @@ public:
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;
+    // Casts shadows: meant for a room's main light and street lamps. The few such lights nearest
+    // the view cast them; the rest light through everything.
+    bool shadows = false;
 
     void Fields(FieldVisitor& v) override;
 };

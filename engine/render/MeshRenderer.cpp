@@ -34,6 +34,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("emissive", emissive);
     v.Field("texture", texture);
     v.Field("tile", tile);
+    v.Field("castShadows", castShadows);
 }
 
 void MeshRenderer::Validate(std::vector<std::string>& errors) const {

@@ -31,6 +31,7 @@ public:
     glm::vec4 emissive{0, 0, 0, 1};
     std::string texture;
     float tile = 1;
+    bool castShadows = true;  // glowing parts (bulbs, screens, signs) never do
     // Set by a VideoPlayer: which procedural picture the surface shows (0: none) and how far in.
     int picture = 0;
     float pictureTime = 0;

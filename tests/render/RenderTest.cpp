@@ -332,6 +332,30 @@ TEST_F(Render, ASurfaceShowsTheTextureItsMaterialNames) {
     EXPECT_EQ(GreenPixels(Frame(), min, max), 0) << "an unknown texture leaves the plain colour";
 }
 
+TEST_F(Render, TheMainLightShadowsTheFloorUnderTheTableAndNothingElseChanges) {
+    auto* light = rt().Find("Ceiling Light")->GetComponent<engine::Light>();
+    Pixels open = Frame();
+    light->shadows = true;
+    Pixels shadowed = Frame();
+    // The table stands between the bulb and the floor: the floor beneath it darkens; the
+    // floor near the camera, with nothing over it, stays as it was.
+    auto mean = [](const Pixels& p, glm::vec2 min, glm::vec2 max) {
+        double sum = 0;
+        int n = 0;
+        p.Count(min, max, [&](glm::vec3 c) {
+            sum += c.r + c.g + c.b;
+            ++n;
+            return true;
+        });
+        return sum / std::max(n, 1);
+    };
+    glm::vec2 underMin{0.44f, 0.6f}, underMax{0.55f, 0.65f}, nearMin{0.2f, 0.92f}, nearMax{0.4f, 0.98f};
+    EXPECT_LT(mean(shadowed, underMin, underMax), mean(open, underMin, underMax) * 0.8);
+    EXPECT_NEAR(mean(shadowed, nearMin, nearMax), mean(open, nearMin, nearMax), 4.0);
+    light->shadows = false;
+    EXPECT_NEAR(Frame().MeanLuminance(), open.MeanLuminance(), 0.5f);
+}
+
 TEST_F(RenderEs, TheRoomDrawsUnderAnEsContextWithTexturesPicturesAndUi) {
     ASSERT_FALSE(epoxy_is_desktop_gl());
     EXPECT_GE(epoxy_gl_version(), 30);

@@ -32,13 +32,17 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
     lightPos = shader.Uniform("uLightPos");
     lightColor = shader.Uniform("uLightColor");
     lightDir = shader.Uniform("uLightDir");
+    lightShadow = shader.Uniform("uLightShadow");
+    shadowLookup = shader.Uniform("uShadowLookup");
     shader.Use();
     glUniform1i(shader.Uniform("uTextures"), 0);
+    glUniform1i(shader.Uniform("uShadowMap"), 1);
     return true;
 }
 
 bool SceneDrawer::Init(std::string& error) {
     if (!plain_.Build(false, error) || !pictures_.Build(true, error) || !skinned_.Init(error)) return false;
+    if (!shadows_.Init(error)) return false;
     textures_.Init(TextureLibrary::FindFolder());
     for (int s = 0; s < kShapeCount; ++s) {
         auto vertices = BuildShape(static_cast<MeshShape>(s));
@@ -72,6 +76,19 @@ bool SceneDrawer::Init(std::string& error) {
             glVertexAttribDivisor(loc, 1);
         }
     }
+    for (int s = 0; s < kShapeCount; ++s) {
+        glGenVertexArrays(1, &shadowVaos_[s]);
+        glBindVertexArray(shadowVaos_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_[s]);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, shadows_.instanceBuffer());
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(5 + i);
+            glVertexAttribPointer(5 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(sizeof(glm::vec4) * i));
+            glVertexAttribDivisor(5 + i, 1);
+        }
+    }
     glBindVertexArray(0);
     return true;
 }
@@ -81,6 +98,7 @@ SceneDrawer::~SceneDrawer() {
         glDeleteBuffers(1, &b.instances);
         glDeleteVertexArrays(1, &b.vao);
     }
+    glDeleteVertexArrays(kShapeCount, shadowVaos_.data());
     glDeleteBuffers(kShapeCount, vertices_.data());
 }
 
@@ -106,12 +124,18 @@ void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&pla
             if (outside) continue;
         }
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
+        // A point light looks straight down: the ceiling bulb and the lamp post shadow the floor.
+        bool spot = l->type == Light::Type::Spot;
         lights_.push_back({glm::vec4(at, std::max(l->range, 0.01f)),
                            glm::vec4(glm::vec3(l->color) * l->intensity, static_cast<float>(l->type)),
-                           glm::vec4(t->forward(), cosHalf), distance});
+                           glm::vec4(spot ? t->forward() : glm::vec3(0, -1, 0), cosHalf), distance,
+                           l->shadows && l->type != Light::Type::Directional, -1, spot ? l->spotAngle + 10 : 150.0f});
     }
     std::stable_sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.eyeDistance < b.eyeDistance; });
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
+    int maps = 0;
+    for (LightNow& l : lights_)
+        if (l.castsShadows && maps < ShadowMaps::kCount) l.shadow = maps++;
 }
 
 glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
@@ -129,15 +153,36 @@ glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
 void SceneDrawer::Upload(const Program& p) const {
     // The arrays end with one light of no colour, which unused slots point at.
     glm::vec4 pos[kMaxLights + 1], color[kMaxLights + 1], dir[kMaxLights + 1];
-    for (int i = 0; i <= kMaxLights; ++i) pos[i] = glm::vec4(0, 0, 0, 1), color[i] = glm::vec4(0), dir[i] = glm::vec4(0, 0, 1, -1);
-    for (size_t i = 0; i < lights_.size(); ++i) pos[i] = lights_[i].pos, color[i] = lights_[i].color, dir[i] = lights_[i].dir;
+    float shadow[kMaxLights + 1];
+    for (int i = 0; i <= kMaxLights; ++i)
+        pos[i] = glm::vec4(0, 0, 0, 1), color[i] = glm::vec4(0), dir[i] = glm::vec4(0, 0, 1, -1), shadow[i] = -1;
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        const LightNow& l = lights_[i];
+        pos[i] = l.pos, color[i] = l.color, dir[i] = l.dir, shadow[i] = static_cast<float>(l.shadow);
+    }
     glUniform4fv(p.lightPos, kMaxLights + 1, glm::value_ptr(pos[0]));
     glUniform4fv(p.lightColor, kMaxLights + 1, glm::value_ptr(color[0]));
     glUniform4fv(p.lightDir, kMaxLights + 1, glm::value_ptr(dir[0]));
+    glUniform1fv(p.lightShadow, kMaxLights + 1, shadow);
+    glm::mat4 lookups[ShadowMaps::kCount];
+    for (int i = 0; i < ShadowMaps::kCount; ++i) lookups[i] = shadows_.lookup(i);
+    glUniformMatrix4fv(p.shadowLookup, ShadowMaps::kCount, GL_FALSE, glm::value_ptr(lookups[0]));
+}
+
+int SceneDrawer::DrawShadows() {
+    std::vector<GLuint> vaos(shadowVaos_.begin(), shadowVaos_.end());
+    std::vector<GLsizei> counts(vertexCount_.begin(), vertexCount_.end());
+    int calls = 0;
+    for (const LightNow& l : lights_)
+        if (l.shadow >= 0)
+            calls += shadows_.Draw(l.shadow, {glm::vec3(l.pos), glm::vec3(l.dir), l.pos.w, l.cone}, casters_, vaos, counts);
+    return calls;
 }
 
 int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     const RenderSettings& rs = rt.renderSettings();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glm::vec4 clear = rs.fog ? rs.fogColor : rs.skyColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -172,6 +217,8 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     frame_.fog = glm::vec4(glm::vec3(rs.fogColor), rs.fog ? rs.fogDensity : 0.0f);
 
     for (Batch& b : batches_) b.instancesNow.clear(), b.order.clear();
+    for (auto& c : casters_) c.clear();
+    bool anyShadows = std::any_of(lights_.begin(), lights_.end(), [](const LightNow& l) { return l.shadow >= 0; });
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
@@ -182,6 +229,9 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
             float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
             float radius = kRadius[shape] * scale;
+            // Whatever stands in a shadow light's reach may shadow what is seen, seen or not.
+            if (anyShadows && r->castShadows && p.emissive == glm::vec3(0) && r->picture == 0)
+                casters_[shape].push_back({model, radius});
             float dist = glm::length(centre - eye);
             if (dist - radius > fogLimit) continue;
             bool outside = false;
@@ -205,6 +255,12 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
         b.instancesNow.swap(b.sorted);
     }
 
+    int calls = 0;
+    if (anyShadows) {
+        calls += DrawShadows();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, size.x, size.y);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -213,7 +269,9 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
-    int calls = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+    glActiveTexture(GL_TEXTURE0);
     for (const Program* p : {&plain_, &pictures_}) {
         int first = p == &plain_ ? 0 : kShapeCount;
         bool any = false;
@@ -256,6 +314,9 @@ void SceneDrawer::SetFrameUniforms(const GlShader& shader) const {
     locations.lightPos = shader.Uniform("uLightPos");
     locations.lightColor = shader.Uniform("uLightColor");
     locations.lightDir = shader.Uniform("uLightDir");
+    locations.lightShadow = shader.Uniform("uLightShadow");
+    locations.shadowLookup = shader.Uniform("uShadowLookup");
+    glUniform1i(shader.Uniform("uShadowMap"), 1);
     Upload(locations);
 }
 

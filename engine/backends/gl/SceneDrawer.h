@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/backends/gl/GlShader.h"
+#include "engine/backends/gl/ShadowMaps.h"
 #include "engine/backends/gl/TextureLibrary.h"
 #include "engine/backends/gl/SkinnedDrawer.h"
 
@@ -20,7 +21,8 @@ namespace engine::gl {
 // The 3D pass: every enabled MeshRenderer seen from the main camera, with the scene's ambient
 // colour and fog. Of the enabled lights in view (at most kMaxLights), each shape is lit by the
 // kLightsPerShape that reach it and are nearest the eye. One instanced draw call per shape, and
-// one more per shape showing a video picture (those use their own, dearer program).
+// one more per shape showing a video picture (those use their own, dearer program). Before
+// that, the shadow maps of the (at most ShadowMaps::kCount) nearest lights that cast shadows.
 class SceneDrawer {
 public:
     static constexpr int kMaxLights = 16;
@@ -60,15 +62,19 @@ private:
     struct Program {
         GlShader shader;
         GLint viewProj = -1, camera = -1, ambient = -1, reflection = -1, fog = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightShadow = -1, shadowLookup = -1;
         bool Build(bool pictures, std::string& error);
     };
     struct LightNow {
         glm::vec4 pos, color, dir;
         float eyeDistance;
+        bool castsShadows;
+        int shadow = -1;  // its shadow map, if it has one this frame
+        float cone = 150;
     };
     void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
     void Upload(const Program& p) const;
+    int DrawShadows();
 
     Program plain_, pictures_;
     std::array<GLuint, kShapeCount> vertices_{};
@@ -86,6 +92,9 @@ private:
         glm::vec4 fog{0};
     } frame_;
     SkinnedDrawer skinned_;
+    ShadowMaps shadows_;
+    std::array<GLuint, kShapeCount> shadowVaos_{};
+    std::vector<std::vector<ShadowMaps::Caster>> casters_{kShapeCount};
 };
 
 }  // namespace engine::gl

@@ -76,6 +76,9 @@ uniform vec3 uCamera;
 uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
 uniform sampler2DArray uTextures;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowLookup[2];
+uniform float uLightShadow[MAX_LIGHTS]; // its shadow map, or -1
 in vec3 vLocal;
 in vec2 vUV;
 flat in float vLayer;
@@ -111,6 +114,16 @@ vec3 Picture(int kind, vec2 uv, float t) {
 }
 #endif
 
+// 1 lit, 0 in shadow; outside the light's picture counts as lit.
+float Shadow(int map, vec3 p) {
+    vec4 c = uShadowLookup[map] * vec4(p, 1.0);
+    if (c.w <= 0.0) return 1.0;
+    vec3 q = c.xyz / c.w;
+    float left = float(map) * 0.5;
+    if (q.x < left || q.x > left + 0.5 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+    return texture(uShadowMap, q);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -135,6 +148,7 @@ void main() {
                 att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
             }
         }
+        if (uLightShadow[i] > -0.5 && att > 0.0) att *= Shadow(int(uLightShadow[i] + 0.5), vWorld + n * 0.04);
         float diffuse = max(dot(n, l), 0.0);
         float h = max(dot(n, normalize(l + toEye)), 0.0);
         h *= h;
