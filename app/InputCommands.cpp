@@ -1,5 +1,6 @@
 #include "app/InputCommands.h"
 
+#include <map>
 #include <string>
 
 #include "app/ScriptRunner.h"
@@ -33,6 +34,18 @@ R Mouse(ScriptRunner& sr, const ScriptLine& l) {
     in.FeedMousePosition(at + glm::vec2(l.Number(0), l.Number(1)));
     return R::RunFrames(1);
 }
+// app EVENT: the system takes the game's window or the phone's screen away, or gives it back.
+R App(ScriptRunner& sr, const ScriptLine& l) {
+    static const std::map<std::string, engine::AppEvent> kEvents = {
+        {"focus-lost", engine::AppEvent::FocusLost},
+        {"focus-gained", engine::AppEvent::FocusGained},
+        {"background", engine::AppEvent::EnteringBackground},
+        {"foreground", engine::AppEvent::EnteredForeground}};
+    auto it = kEvents.find(l.args[0]);
+    if (it == kEvents.end()) return R::Failure("unknown app event " + l.args[0]);
+    sr.runtime().appEvents.Raise(it->second);
+    return R::RunFrames(1);
+}
 }  // namespace
 
 void RegisterInputCommands() {
@@ -40,6 +53,7 @@ void RegisterInputCommands() {
     ScriptRunner::AddCommand("stick", {3, 3, Stick, {{1, -1, 1}, {2, -1, 1}}});
     // Ten thousand pixels in one frame is further than any screen is wide.
     ScriptRunner::AddCommand("mouse", {2, 2, Mouse, {{0, -1e4, 1e4}, {1, -1e4, 1e4}}});
+    ScriptRunner::AddCommand("app", {1, 1, App});
 }
 
 }  // namespace app

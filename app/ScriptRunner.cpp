@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Runtime.h"
@@ -10,6 +11,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/Widgets.h"
 
 namespace app {
@@ -194,6 +196,14 @@ bool ParseNumber(const std::string& text, float& out) {
 
 namespace {
 
+// A press and release of the primary pointer, as the window feeds them: at `point` the UI
+// takes it first; a locked pointer (no point) goes straight to the game.
+void PrimaryClick(engine::Runtime& rt, std::optional<glm::vec2> point) {
+    if (!point || !rt.ui().PrimaryDown(*point)) rt.input().FeedMouseButton(0, true);
+    if (point) rt.ui().PrimaryUp(*point);
+    rt.input().FeedMouseButton(0, false);
+}
+
 // A day of waiting is far beyond any run; the frame count must fit the runner's counter at any --fps.
 constexpr double kMaxSeconds = 86400;
 constexpr double kMaxFrames = 1e7;
@@ -228,8 +238,9 @@ void RegisterBuiltins() {
                                       },
                                       {{1, -1, 1}}});
     ScriptRunner::AddCommand("click", {0, 0, [](ScriptRunner& sr, const ScriptLine&) {
-                                           sr.runtime().input().FeedMouseButton(0, true);
-                                           sr.runtime().input().FeedMouseButton(0, false);
+                                           engine::Input& in = sr.runtime().input();
+                                           PrimaryClick(sr.runtime(), in.cursorLocked() ? std::nullopt
+                                                                                        : std::optional(in.mousePosition()));
                                            return R::RunFrames(1);
                                        }});
     ScriptRunner::AddCommand("key", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
@@ -246,8 +257,10 @@ void RegisterBuiltins() {
                                             engine::GameObject* over = go;
                                             if (auto* label = go->GetComponentInChildren<engine::Label>())
                                                 over = label->gameObject();
-                                            sr.runtime().ui().Hover(over);
-                                            sr.runtime().ui().Click(go);
+                                            engine::EventSystem& ui = sr.runtime().ui();
+                                            ui.Hover(over);
+                                            engine::ScreenRect r = engine::ComputeRect(go, ui.canvasSize());
+                                            PrimaryClick(sr.runtime(), (r.min + r.max) * 0.5f);
                                             return R::RunFrames(1);
                                         }});
     ScriptRunner::AddCommand("expect-scene", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {

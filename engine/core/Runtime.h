@@ -8,11 +8,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AppEvent.h"
 #include "engine/platform/DisplayMode.h"
 #include "engine/text/StringTable.h"
 
@@ -103,6 +105,9 @@ public:
     SequenceRunner sequences;
     DisplayMode display;
     StringTable strings;
+    // Raised by the platform, before the frame, when the window loses or gains focus or the app
+    // goes to the background and back; the game decides what that means.
+    Event<AppEvent> appEvents;
 
     SceneManager& scenes() { return *scenes_; }
     Assets& assets() { return *assets_; }

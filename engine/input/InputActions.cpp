@@ -27,6 +27,14 @@ bool InputActions::WasPressedThisFrame(std::string_view action) const {
     return false;
 }
 
+bool InputActions::WasTouchedThisFrame(std::string_view action) const {
+    auto it = bindings_.actions.find(action);
+    if (it == bindings_.actions.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [this](const ActionSource& s) {
+        return s.kind == ActionSource::Kind::TouchButton && touchDown_.count(s.touchButton);
+    });
+}
+
 float InputActions::BoundAxis(std::string_view axis) const {
     auto it = bindings_.axes.find(axis);
     if (it == bindings_.axes.end()) return 0;

@@ -26,6 +26,8 @@ public:
     const InputBindings& bindings() const { return bindings_; }
 
     bool WasPressedThisFrame(std::string_view action) const;
+    // Pressed this frame through one of its on-screen touch buttons.
+    bool WasTouchedThisFrame(std::string_view action) const;
     // Key and stick contributions add up to at most 1 either way; mouse motion is not limited.
     float GetAxis(std::string_view axis) const;
     float GetAxisRaw(std::string_view axis) const;

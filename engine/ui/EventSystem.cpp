@@ -65,6 +65,31 @@ void EventSystem::PointerUp() {
     ForHandlers(was, [](IPointerHandler& h) { h.OnPointerUp(); });
 }
 
+namespace {
+bool AnswersPointer(GameObject* target) {
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
+        for (IPointerHandler* h : t->gameObject()->GetComponents<IPointerHandler>()) {
+            auto* c = dynamic_cast<Component*>(h);
+            if (!c || c->isActiveAndEnabled()) return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool EventSystem::PrimaryDown(glm::vec2 point) {
+    GameObject* hit = HitTest(point, canvasSize_);
+    PointerDown(hit, point);
+    return AnswersPointer(hit);
+}
+
+void EventSystem::PrimaryUp(glm::vec2 point) {
+    GameObject* was = pressed_.get();
+    GameObject* hit = HitTest(point, canvasSize_);
+    PointerUp();
+    // A click is a press and a release on the same thing, as with any button.
+    if (hit && hit == was) Click(hit);
+}
+
 bool EventSystem::Click(GameObject* target) {
     for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) {
         GameObject* g = t->gameObject();

@@ -35,6 +35,12 @@ public:
     void PointerDown(GameObject* target, glm::vec2 point);
     void PointerDrag(glm::vec2 point);
     void PointerUp();
+    // The primary pointer (the left mouse button, a finger) goes down at `point`, in reference
+    // pixels, on whatever UI lies there. True when that UI answers the pointer (a button, a
+    // touch control): the press is the UI's, not also a press in the game.
+    bool PrimaryDown(glm::vec2 point);
+    // ...and comes up at `point`: a click when it is over the object it went down on.
+    void PrimaryUp(glm::vec2 point);
 
     GameObject* currentSelected() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go) { selected_ = go; }

@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameController.h"
+#include "game/menus/SettingsMenu.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 
@@ -50,6 +51,13 @@ void PauseMenu::Actions(engine::ActionList& a) {
     a.Add("QuitGame", [this] { QuitGame(); });
 }
 
+void PauseMenu::Awake() {
+    // Asked for here and carried out in Update, once the panel is set up.
+    Rt().appEvents.Subscribe(this, [this](engine::AppEvent e) {
+        if (e == engine::AppEvent::FocusLost || e == engine::AppEvent::EnteringBackground) pauseWanted_ = true;
+    });
+}
+
 void PauseMenu::Start() {
     player = Rt().FindObjectOfType<Player>();
     // Captions inside the panel, which starts hidden, are not collected: as the menu always did.
@@ -72,17 +80,32 @@ void PauseMenu::Start() {
     pauseMenuUI->SetActive(false);
     if (resumeButton) resumeButton->onClick.Subscribe(this, &PauseMenu::Resume);
     if (menuButton) menuButton->onClick.Subscribe(this, &PauseMenu::Menu);
+    settings_ = GetComponentInChildren<SettingsMenu>(true);
 }
 
 void PauseMenu::Update() {
     if (leaving_) return;
     engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
-    if (input && input->WasPressedThisFrame("Pause")) Pause();
+    // Open settings take the key themselves, whichever of us runs first this frame.
+    bool settingsOpen = settingsWereOpen_ || (settings_ && settings_->isOpen());
+    if (input && input->WasPressedThisFrame("Pause") && !settingsOpen) {
+        // The pause key closes the menu again, as on the desktop; the touch button only opens it.
+        if (paused && !input->WasTouchedThisFrame("Pause")) Resume();
+        else Pause();
+    }
+    // Sent away from the game: it waits, paused, until the player chooses to go on.
+    if (pauseWanted_ && !paused) Pause();
+    pauseWanted_ = false;
 }
+
+void PauseMenu::LateUpdate() { settingsWereOpen_ = settings_ && settings_->isOpen(); }
 
 void PauseMenu::Pause() {
     if (pauseMenuUI) pauseMenuUI->SetActive(true);
-    if (player) player->SetMouseLook(false);
+    if (player) {
+        player->SetMouseLook(false);
+        player->PauseInput(true);
+    }
     Rt().time.timeScale = 0;
     for (engine::AudioSource* s : Rt().FindObjectsOfType<engine::AudioSource>()) s->Pause();
     if (auto* video = Rt().FindObjectOfType<engine::VideoPlayer>()) video->Pause();
@@ -93,7 +116,10 @@ void PauseMenu::Pause() {
 void PauseMenu::Resume() {
     if (leaving_) return;
     if (pauseMenuUI) pauseMenuUI->SetActive(false);
-    if (player) player->SetMouseLook(true);
+    if (player) {
+        player->SetMouseLook(true);
+        player->PauseInput(false);
+    }
     Rt().time.timeScale = 1;
     for (auto& caption : menuButtons)
         if (caption) caption->ResetButton();

@@ -50,6 +50,7 @@ void Player::Awake() {
 void Player::Update() {
     // The states that look about lock the pointer again this frame; the others leave it free.
     engine::Rt().input().SetCursorLocked(false);
+    if (inputPaused_) return;
     fsm.Update();
 }
 void Player::FixedUpdate() { fsm.FixedUpdate(); }

@@ -32,6 +32,10 @@ public:
 
     void SetMouseLook(bool value);
     void EnableMouseLook();
+    // While paused the states take no input: no walking, using, switching items, getting up or
+    // skipping lines behind the pause menu.
+    void PauseInput(bool paused) { inputPaused_ = paused; }
+    bool inputPaused() const { return inputPaused_; }
 
     // The current state's class, for logs and the play-script runner.
     std::string CurrentStateName() const;
@@ -42,4 +46,7 @@ protected:
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+
+private:
+    bool inputPaused_ = false;
 };

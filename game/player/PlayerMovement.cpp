@@ -46,6 +46,8 @@ void PlayerMovement::OnSensitivityChange() {
 void PlayerMovement::SetMouseLook(bool value, bool withAdjustment) {
     mouseLook = value;
     if (withAdjustment) cameraPitch = 0;
+    // Look switched off or on again (the pause menu) starts from rest, not mid-turn.
+    currentMouseDelta = currentMouseDeltaVelocity = glm::vec2(0);
 }
 
 bool PlayerMovement::AnyInput() const {
@@ -63,6 +65,8 @@ void PlayerMovement::UpdateMouseLook() {
     if (!input) return;
     glm::vec2 target(input->GetAxis("RotateHorizontal"), input->GetAxis("RotateVertical"));
     float dt = Rt().time.deltaTime;
+    // With time standing still the smoothed turn would be added again every frame.
+    if (dt <= 0) return;
     currentMouseDelta = engine::SmoothDamp(currentMouseDelta, target, currentMouseDeltaVelocity, mouseSmoothTime, dt);
     float pitchSign = invertLook ? -1.0f : 1.0f;
     cameraPitch = std::clamp(cameraPitch - pitchSign * currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);

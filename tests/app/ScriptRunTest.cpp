@@ -221,3 +221,14 @@ TEST_F(ScriptRun, ASecondChoiceDuringAFadeEitherWinsCleanlyOrIsRefused) {
         EXPECT_EQ(SavedLevel(), c.savedAfter);
     }
 }
+
+TEST_F(ScriptRun, NothingPressedBehindThePauseMenuCountsAndTheGamePausesWhenSentAway) {
+    for (auto [scene, script] : std::vector<std::pair<const char*, const char*>>{
+             {"House_1", "pause_holds_the_player.txt"},
+             {"Outside_1", "pause_holds_the_door.txt"},
+             {"Outside_3", "pause_holds_the_pan.txt"}}) {
+        SCOPED_TRACE(script);
+        GameRun r = Game(Data() + " --scene " + scene + " --script " + Script(script));
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+}

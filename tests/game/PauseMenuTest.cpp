@@ -1,6 +1,7 @@
 #include "tests/game/PlayerFixture.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/UIRect.h"
 #include "game/menus/MenuButtonText.h"
@@ -11,6 +12,10 @@ protected:
     PauseMenu* menu = nullptr;
     void SetUp() override {
         Load();
+        engine::InputBindings bindings;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(engine::InputBindings::Load(rt().assets(), bindings, errors));
+        rt().actions().SetBindings(bindings);
         menu = rt().FindObjectOfType<PauseMenu>();
         ASSERT_NE(menu, nullptr);
     }
@@ -40,7 +45,8 @@ TEST_F(PauseMenuFixture, PausingStopsTimeSoundsAndLookUntilResumed) {
     EXPECT_TRUE(log.Contains("[ad kit] show white advert"));
     t->Seconds(2);
     EXPECT_NEAR(rt().time.time, before + 1.0 / 60, 1e-9) << "game time stands still";
-    Press("Pause");  // pressing it again keeps the menu open
+    rt().actions().SetTouchButton("Pause", true);  // the touch button again keeps the menu open
+    rt().actions().SetTouchButton("Pause", false);
     t->Frames(1);
     EXPECT_TRUE(menu->pauseMenuUI->activeSelf());
     rt().ui().Click(menu->resumeButton->gameObject());
@@ -95,4 +101,33 @@ TEST_F(PauseMenuFixture, EveryScreenOfThePauseMenuLiesAboveTheFadeCoverAndTakesT
     rt().ui().Click(rt().Find("SettingsButton"));
     EXPECT_GT(order("SettingsBack"), order("ResumeButton"));
     EXPECT_EQ(rt().ui().HitTest(centre("SettingsBack")), rt().Find("SettingsBack"));
+}
+
+TEST_F(PauseMenuFixture, BehindThePauseMenuNoPressReachesThePlayer) {
+    TestInteractable* box = BoxAhead(0.5f);
+    t->Frames(1);
+    menu->Pause();
+    Press("GInteract");
+    Tap();
+    t->Frames(1);
+    EXPECT_EQ(box->uses, 0);
+    EXPECT_EQ(player->CurrentStateName(), "IdlePlayerState") << "no walking starts";
+    menu->Resume();
+    Press("GInteract");
+    t->Frames(1);
+    EXPECT_EQ(box->uses, 1) << "and every press counts again once the game goes on";
+}
+
+TEST_F(PauseMenuFixture, PausedMidTurnTheViewStaysPutAndGoesOnFromRest) {
+    rt().actions().SetAxis("RotateVertical", 2);
+    t->Frames(5);
+    rt().actions().SetAxis("RotateVertical", 0);
+    float pitch = movement().cameraPitch;
+    ASSERT_LT(std::abs(pitch), 60);
+    menu->Pause();
+    t->Seconds(1);
+    EXPECT_FLOAT_EQ(movement().cameraPitch, pitch);
+    menu->Resume();
+    t->Frames(10);
+    EXPECT_FLOAT_EQ(movement().cameraPitch, pitch) << "no turn left over from before the pause";
 }

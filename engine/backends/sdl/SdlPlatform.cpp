@@ -128,26 +128,29 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             mouse_ = ToCanvas(e.button.x, e.button.y);
             mouseSeen_ = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-            in.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
-            if (button != 0 || SDL_GetRelativeMouseMode()) break;
-            GameObject* hit = rt_.ui().HitTest(mouse_, rt_.ui().canvasSize());
-            // A click is a press and a release on the same thing, as with any button.
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                pressed_ = hit;
-                rt_.ui().PointerDown(hit, mouse_);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            // A locked pointer is the player's view, never over the UI.
+            if (button != 0 || SDL_GetRelativeMouseMode()) {
+                in.FeedMouseButton(button, down);
                 break;
             }
-            rt_.ui().PointerUp();
-            if (hit && pressed_.get() == hit) rt_.ui().Click(hit);
-            pressed_.reset();
+            if (!down) {
+                rt_.ui().PrimaryUp(mouse_);
+                in.FeedMouseButton(0, false);
+            } else if (!rt_.ui().PrimaryDown(mouse_)) {
+                in.FeedMouseButton(0, true);
+            }
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 Log::Info(focused_ ? "Window focused" : "Window lost focus");
+                rt_.appEvents.Raise(focused_ ? AppEvent::FocusGained : AppEvent::FocusLost);
             }
             break;
+        case SDL_APP_WILLENTERBACKGROUND: rt_.appEvents.Raise(AppEvent::EnteringBackground); break;
+        case SDL_APP_DIDENTERFOREGROUND: rt_.appEvents.Raise(AppEvent::EnteredForeground); break;
         default: break;
     }
 }

@@ -6,13 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/backends/gl/GlRenderer.h"
-#include "engine/core/Object.h"
 #include "engine/platform/DisplayMode.h"
 #include "engine/platform/Platform.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::sdl {
 
@@ -61,7 +56,6 @@ private:
     bool quit_ = false;
     glm::vec2 mouse_{0};
     bool mouseSeen_ = false;
-    Handle<GameObject> pressed_;
     DisplayMode shown_;  // what the window was last set to
 };
 

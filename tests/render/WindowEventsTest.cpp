@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <SDL.h>
+
+#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputBindings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIRect.h"
+#include "game/menus/PauseMenu.h"
+#include "tests/engine/TestRuntime.h"
+
+// The last walk through the real window backend: what SDL reports reaches the game as a player's
+// clicks, keys and the system taking the window away.
+class WindowEvents : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640, kHeight = 360;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::sdl::WindowOptions w;
+        w.width = kWidth;
+        w.height = kHeight;
+        w.vsync = false;
+        w.sound = false;
+        std::string error;
+        platform_ = engine::sdl::SdlPlatform::Create(t_.rt(), w, error);
+        if (!platform_) GTEST_SKIP() << "No GL context can start here (" << error << ")";
+        engine::InputBindings bindings;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(engine::InputBindings::Load(t_->assets(), bindings, errors));
+        t_->actions().SetBindings(bindings);
+        ASSERT_TRUE(t_->scenes().LoadSceneNow("Outside_3"));
+        Frames(2);
+        menu_ = t_->FindObjectOfType<PauseMenu>();
+        ASSERT_NE(menu_, nullptr);
+    }
+    void TearDown() override { platform_.reset(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform_->BeginFrame(t_.rt());
+            t_->Step(1.0 / 60);
+            platform_->EndFrame(t_.rt());
+        }
+    }
+    void Push(Uint32 type, std::function<void(SDL_Event&)> fill = {}) {
+        SDL_Event e{};
+        e.type = type;
+        if (fill) fill(e);
+        SDL_PushEvent(&e);
+    }
+    void Window(Uint8 event) {
+        Push(SDL_WINDOWEVENT, [event](SDL_Event& e) { e.window.event = event; });
+    }
+    // A left click at the middle of a UI object, in window pixels.
+    void ClickOn(const char* name) {
+        engine::ScreenRect r = engine::ComputeRect(t_->Find(name), t_->ui().canvasSize());
+        glm::vec2 at = (r.min + r.max) * 0.5f * glm::vec2(kWidth, kHeight) / t_->ui().canvasSize();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+            Push(type, [at](SDL_Event& e) {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(at.x);
+                e.button.y = static_cast<int>(at.y);
+            });
+    }
+    void PauseKey() {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) Push(type, [](SDL_Event& e) { e.key.keysym.sym = SDLK_ESCAPE; });
+    }
+
+    TestRuntime t_{TestRuntime::GameAssets()};
+    engine::LogCapture log_;
+    std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+    PauseMenu* menu_ = nullptr;
+};
+
+TEST_F(WindowEvents, AClickOnResumeGoesOnWithoutSwingingThePanAndTheKeyClosesTheMenuToo) {
+    PauseKey();
+    Frames(1);
+    ASSERT_TRUE(menu_->paused);
+    ClickOn("ResumeButton");
+    Frames(2);
+    EXPECT_FALSE(menu_->paused);
+    EXPECT_FALSE(log_.Contains("Using equipped weapon")) << "the click was the button's";
+    PauseKey();
+    Frames(1);
+    PauseKey();
+    Frames(1);
+    EXPECT_FALSE(menu_->paused) << "the pause key closes the menu again";
+}
+
+TEST_F(WindowEvents, LosingTheWindowOrGoingToTheBackgroundPausesAndComingBackLeavesItPaused) {
+    struct Case {
+        const char* what;
+        std::function<void()> away, back;
+    };
+    std::vector<Case> cases = {
+        {"window focus", [this] { Window(SDL_WINDOWEVENT_FOCUS_LOST); },
+         [this] { Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"phone background", [this] { Push(SDL_APP_WILLENTERBACKGROUND); },
+         [this] { Push(SDL_APP_DIDENTERFOREGROUND); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.away();
+        Frames(1);
+        EXPECT_TRUE(menu_->paused);
+        EXPECT_FLOAT_EQ(t_->time.timeScale, 0);
+        c.back();
+        Frames(3);
+        EXPECT_TRUE(menu_->paused) << "the player goes on when they choose to";
+        ClickOn("ResumeButton");
+        Frames(1);
+        EXPECT_FALSE(menu_->paused);
+    }
+}
