@@ -209,16 +209,20 @@ TEST_F(ScriptRun, ASecondChoiceDuringAFadeEitherWinsCleanlyOrIsRefused) {
                                            {"Outside_3", "death_then_menu.txt", "", "Outside_3"},
                                            {"Outside_3", "restart_tap_while_fading_in.txt", "", "Outside_3"}}) {
         SCOPED_TRACE(c.script);
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        if (*c.savedBefore) {
-            engine::KeyValueStore s(data / "prefs.json");
-            s.SetString("LEVEL", c.savedBefore);
-            s.Flush();
+        for (int fps : {30, 60, 144}) {
+            SCOPED_TRACE(fps);
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directories(data);
+            if (*c.savedBefore) {
+                engine::KeyValueStore s(data / "prefs.json");
+                s.SetString("LEVEL", c.savedBefore);
+                s.Flush();
+            }
+            GameRun r = Game(Data() + " --fps " + std::to_string(fps) + " --scene " + c.scene + " --script " +
+                             Script(c.script));
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(SavedLevel(), c.savedAfter);
         }
-        GameRun r = Game(Data() + " --scene " + c.scene + " --script " + Script(c.script));
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(SavedLevel(), c.savedAfter);
     }
 }
 
@@ -226,9 +230,13 @@ TEST_F(ScriptRun, NothingPressedBehindThePauseMenuCountsAndTheGamePausesWhenSent
     for (auto [scene, script] : std::vector<std::pair<const char*, const char*>>{
              {"House_1", "pause_holds_the_player.txt"},
              {"Outside_1", "pause_holds_the_door.txt"},
+             {"Mart_1", "pause_holds_the_talk.txt"},
              {"Outside_3", "pause_holds_the_pan.txt"}}) {
         SCOPED_TRACE(script);
-        GameRun r = Game(Data() + " --scene " + scene + " --script " + Script(script));
-        EXPECT_EQ(r.status, 0) << r.output;
+        for (int fps : {30, 60, 144}) {
+            SCOPED_TRACE(fps);
+            GameRun r = Game(Data() + " --fps " + std::to_string(fps) + " --scene " + scene + " --script " + Script(script));
+            EXPECT_EQ(r.status, 0) << r.output;
+        }
     }
 }
