@@ -131,3 +131,28 @@ TEST_F(PauseMenuFixture, PausedMidTurnTheViewStaysPutAndGoesOnFromRest) {
     t->Frames(10);
     EXPECT_FLOAT_EQ(movement().cameraPitch, pitch) << "no turn left over from before the pause";
 }
+
+// The first walk as the game ships it: a player turning the view presses the pause key twice.
+TEST(PauseMenuInALevel, PausedMidTurnTheViewComesBackWhereItWas) {
+    TestRuntime t(TestRuntime::GameAssets());
+    ASSERT_TRUE(t->scenes().LoadSceneNow("Outside_1"));
+    t.Frames(2);
+    auto* player = t->FindObjectOfType<Player>();
+    auto* menu = t->FindObjectOfType<PauseMenu>();
+    ASSERT_TRUE(player && menu);
+    t->actions().SetAxis("RotateVertical", 1);
+    t.Frames(4);
+    t->actions().SetAxis("RotateVertical", 0);
+    t->actions().Press("Pause");
+    t.Frames(1);
+    ASSERT_TRUE(menu->paused);
+    float pitch = player->playerMovement->cameraPitch;
+    ASSERT_LT(std::abs(pitch), 45);
+    t.Seconds(2);
+    EXPECT_FLOAT_EQ(player->playerMovement->cameraPitch, pitch);
+    t->actions().Press("Pause");
+    t.Frames(1);
+    ASSERT_FALSE(menu->paused);
+    t.Frames(30);
+    EXPECT_NEAR(player->playerMovement->cameraPitch, pitch, 1e-3);
+}
