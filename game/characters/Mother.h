@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/scene/Fields.h"
@@ -16,6 +17,8 @@
 // The mother's root: gathers her companions and runs her state machine, built on her first frame.
 class Mother : public engine::Component {
 public:
+    using StateKey = MotherFSMStateType;
+
     // None until her first frame has run.
     std::unique_ptr<Patterns::FSM<MotherFSMStateType>> fsm;
     engine::Handle<MotherInteractableHandler> interactableHandler;
@@ -28,6 +31,8 @@ public:
 
     // The current state's class, for logs and tests.
     std::string CurrentStateName() const;
+    // None until her first frame has run.
+    std::optional<StateKey> CurrentStateKey() const { return fsm ? fsm->CurrentKey() : std::nullopt; }
 
     // What the level scripts have her do. Her state machine exists from her first frame on;
     // a state asked for before then is ignored.

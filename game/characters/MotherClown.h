@@ -14,6 +14,8 @@
 // The mother-clown's root: stares, chases laughing, kills on touch, dies to the pan.
 class MotherClown : public engine::Component {
 public:
+    using StateKey = MotherClownStateType;
+
     Patterns::FSM<MotherClownStateType> fsm;
     engine::Handle<ClownAnimationHandler> animationHandler;
     engine::Handle<PlayerDetector> playerDetector;
@@ -23,6 +25,7 @@ public:
     bool killsYouUponTouch = true;
 
     std::string CurrentStateName() const;
+    std::optional<StateKey> CurrentStateKey() const { return fsm.CurrentKey(); }
 
     void Fields(engine::FieldVisitor& v) override;
     void Validate(std::vector<std::string>& errors) const override;

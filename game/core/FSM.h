@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
         State<TStateKey>* next = GetState(key);
         if (!next) return;  // the exited state stays current
         m_currentState = next;
+        currentKey_ = key;
         engine::Log::Info("Entering state: " + TextOf(*next));
         next->Enter();
     }
@@ -72,6 +74,8 @@ public:
     }
 
     State<TStateKey>* CurrentState() const { return m_currentState; }
+    // The key the current state was entered under; none before the first switch.
+    std::optional<TStateKey> CurrentKey() const { return currentKey_; }
 
 protected:
     std::map<TStateKey, State<TStateKey>*> m_states;
@@ -80,6 +84,7 @@ protected:
 private:
     static std::string TextOf(const State<TStateKey>& s) { return engine::DemangledTypeName(typeid(s)); }
     std::vector<std::unique_ptr<State<TStateKey>>> owned_;
+    std::optional<TStateKey> currentKey_;
 };
 
 }  // namespace Patterns

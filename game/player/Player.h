@@ -39,6 +39,7 @@ public:
 
     // The current state's class, for logs and the play-script runner.
     std::string CurrentStateName() const;
+    std::optional<StateKey> CurrentStateKey() const { return fsm.CurrentKey(); }
 
     void Fields(engine::FieldVisitor& v) override;
 

@@ -2,6 +2,7 @@
 
 #include "game/dialogue/Speaker.h"
 #include "game/player/PlayerDialogueHandler.h"
+#include "tests/game/StateChecks.h"
 
 class Dialogue : public PlayerFixture {
 protected:
@@ -120,7 +121,7 @@ TEST_F(Dialogue, SpeakerPromptAndTheConversationStateRoundTrip) {
     EXPECT_EQ(mom->GetInteractionPrompt().Prompt(), "交谈与");
     mom->speakerName = "妈妈";
     player->playerDialogueHandler->ForceDialogue(mom);
-    EXPECT_EQ(player->CurrentStateName(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
     EXPECT_EQ(box->nameText->text, "妈妈");
     EXPECT_EQ(rt().Find("SpeakerCamera")->transform()->position(), rt().Find("Mom/CloseUp")->transform()->position());
     for (int line = 0; line < 3; ++line) {
@@ -130,7 +131,7 @@ TEST_F(Dialogue, SpeakerPromptAndTheConversationStateRoundTrip) {
         Press("GInteract");
         t->Frames(1);
     }
-    EXPECT_EQ(player->CurrentStateName(), "IdlePlayerState");
+    EXPECT_STATE(player, IDLE);
     EXPECT_EQ(ended, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/game/PlayerFixture.h"
+#include "tests/game/StateChecks.h"
 
 TEST(PlayerMovementMath, DampenedMovementHalvesTheWayBackToOne) {
     struct Case {
@@ -14,7 +15,7 @@ protected:
         Load(GetParam());
         Tap();  // idle until the first tap
         t->Frames(1);
-        ASSERT_EQ(player->CurrentStateName(), "MovementPlayerState");
+        ASSERT_STATE(player, MOVEMENT);
         rt().Find("Mom")->SetActive(false);  // room to walk
     }
     float HorizontalSpeed() {

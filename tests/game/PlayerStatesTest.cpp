@@ -5,6 +5,7 @@
 #include "game/player/Footsteps.h"
 #include "game/player/PlayerInput.h"
 #include "game/world/FloorSurface.h"
+#include "tests/game/StateChecks.h"
 
 class PlayerStatesFixture : public PlayerFixture {
 protected:
@@ -15,12 +16,12 @@ TEST_F(PlayerStatesFixture, IdleLooksButDoesNotWalkUntilTheFirstTap) {
     rt().actions().SetAxis("Vertical", 1);
     rt().actions().SetAxis("RotateHorizontal", 1);
     t->Seconds(0.5);
-    EXPECT_EQ(player->CurrentStateName(), "IdlePlayerState");
+    EXPECT_STATE(player, IDLE);
     EXPECT_NEAR(player->transform()->position().z, 0, 1e-4);
     EXPECT_GT(player->transform()->eulerAngles().y, 1) << "but it turns";
     Tap();
     t->Frames(1);
-    EXPECT_EQ(player->CurrentStateName(), "MovementPlayerState");
+    EXPECT_STATE(player, MOVEMENT);
 }
 
 TEST_F(PlayerStatesFixture, DyingTwiceRaisesTwiceAndTheFootstepsStopOnLeavingMovement) {

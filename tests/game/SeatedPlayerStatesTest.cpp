@@ -5,6 +5,7 @@
 #include "game/core/LevelController.h"
 #include "game/player/PlayerSeatHandler.h"
 #include "game/world/Seat.h"
+#include "tests/game/StateChecks.h"
 
 using Key = PlayerStates::PlayerFSMStateType;
 
@@ -61,7 +62,7 @@ protected:
 TEST_F(SeatedStates, AtTheTVThePlayerSitsFacingItWithAnEasedCloseUpAndGetsUpOnTheInteractAction) {
     Level(Key::TV);
     UseSofa();
-    EXPECT_EQ(player->CurrentStateName(), "TVPlayerState");
+    EXPECT_STATE(player, TV);
     EXPECT_EQ(took, 1);
     EXPECT_NEAR(body().position().x, 3, 1e-4);
     EXPECT_NEAR(body().position().z, -3, 1e-4);
@@ -93,9 +94,9 @@ TEST_F(SeatedStates, AtTheTVThePlayerSitsFacingItWithAnEasedCloseUpAndGetsUpOnTh
     Press("GInteract");
     t->Frames(1);
     t->Seconds(1.2);
-    EXPECT_EQ(player->CurrentStateName(), "TVPlayerState") << "the camera goes back first";
+    EXPECT_STATE(player, TV) << "the camera goes back first";
     t->Seconds(0.15);
-    EXPECT_EQ(player->CurrentStateName(), "MovementPlayerState");
+    EXPECT_STATE(player, MOVEMENT);
     EXPECT_EQ(exited, 1);
     EXPECT_TRUE(Near(camera().localPosition(), kRestPose));
 }
@@ -117,7 +118,7 @@ TEST_F(SeatedStates, EachPressDuringTheExitFromTheTVStartsAnotherExitThatEndsInM
 
 TEST_F(SeatedStates, ASeatIsIgnoredWithoutALevelScript) {
     UseSofa();
-    EXPECT_EQ(player->CurrentStateName(), "MovementPlayerState");
+    EXPECT_STATE(player, MOVEMENT);
     EXPECT_EQ(took, 0);
     EXPECT_NEAR(body().position().z, -1.9f, 1e-3);
 }
@@ -151,7 +152,7 @@ TEST_F(SeatedStates, TheOpeningSnapsOntoTheStaticSeatWaitsThreeSecondsThenGetsUp
     Press("GInteract");
     t->Seconds(2.8);
     EXPECT_FALSE(prompt().enabled()) << "nothing offered yet";
-    EXPECT_EQ(player->CurrentStateName(), "SittingIntroPlayerState") << "the early press was not kept";
+    EXPECT_STATE(player, SITTING_INTRO) << "the early press was not kept";
     EXPECT_TRUE(Near(body().rotation(), facing)) << "no looking about while seated";
     t->Seconds(0.3);
     EXPECT_TRUE(prompt().enabled());
@@ -162,9 +163,9 @@ TEST_F(SeatedStates, TheOpeningSnapsOntoTheStaticSeatWaitsThreeSecondsThenGetsUp
     t->Seconds(0.5);
     Press("GInteract");
     t->Seconds(0.5);
-    EXPECT_EQ(player->CurrentStateName(), "SittingIntroPlayerState");
+    EXPECT_STATE(player, SITTING_INTRO);
     t->Seconds(0.4);
-    EXPECT_EQ(player->CurrentStateName(), "SittingTalkingPlayerState");
+    EXPECT_STATE(player, SITTING_TALKING);
     EXPECT_TRUE(Near(camera().localPosition(), kRestPose));
     t->Seconds(1.5);
     EXPECT_EQ(log.Count("Entering state: SittingTalkingPlayerState"), 1) << "the second press was ignored";
@@ -181,9 +182,9 @@ TEST_F(SeatedStates, WaitingForMotherTheViewTurnsThePromptStaysBlankAndHerTalkSt
     EXPECT_EQ(prompt().text, "");
     rt().actions().SetAxis("RotateHorizontal", 0);
     t->Seconds(3.9);
-    EXPECT_EQ(player->CurrentStateName(), "SittingTalkingPlayerState");
+    EXPECT_STATE(player, SITTING_TALKING);
     t->Seconds(0.2);
-    EXPECT_EQ(player->CurrentStateName(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
     EXPECT_EQ(exited, 1);
     EXPECT_TRUE(DialogueBoxController::instance->dialogueBox->gameObject()->activeSelf()) << "her lines are up";
 }
@@ -193,13 +194,13 @@ TEST_F(SeatedStates, WaitingWithNoSpeakerInTheSceneLogsAndStaysSeated) {
     player->fsm.SetCurrentState(Key::SITTING_TALKING);
     t->Seconds(5.5);
     EXPECT_TRUE(log.Contains("Cannot engage conversation. No Speaker found in scene"));
-    EXPECT_EQ(player->CurrentStateName(), "SittingTalkingPlayerState");
+    EXPECT_STATE(player, SITTING_TALKING);
 }
 
 TEST_F(SeatedStates, TheSecondSeatedSceneHoldsTheViewBlankAndLeavingItEasesTheCameraHome) {
     Level(Key::SITTING_INTRO_TWO);
     UseSofa();
-    EXPECT_EQ(player->CurrentStateName(), "SittingSecondIntroPlayerState");
+    EXPECT_STATE(player, SITTING_INTRO_TWO);
     EXPECT_EQ(took, 1);
     t->Seconds(1.5);
     EXPECT_TRUE(Near(camera().localPosition(), kCloseUpPos));
@@ -207,7 +208,7 @@ TEST_F(SeatedStates, TheSecondSeatedSceneHoldsTheViewBlankAndLeavingItEasesTheCa
     EXPECT_EQ(prompt().text, "");
     Press("GInteract");
     t->Seconds(2);
-    EXPECT_EQ(player->CurrentStateName(), "SittingSecondIntroPlayerState") << "there is no way up of its own";
+    EXPECT_STATE(player, SITTING_INTRO_TWO) << "there is no way up of its own";
 
     player->fsm.SetCurrentState(Key::IDLE);
     EXPECT_EQ(exited, 1);

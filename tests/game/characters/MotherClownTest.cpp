@@ -7,6 +7,7 @@
 #include "game/player/Inventory.h"
 #include "game/world/Weapon.h"
 #include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/StateChecks.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(MotherClownRoom, ChasesAroundTheWallAndKillsThePlayerOnce) {
     EXPECT_GT(widest, 2.3f) << "it went round the end of the wall";
     EXPECT_TRUE(player->isDead);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(player->CurrentStateName(), "PlayerDeadState");
+    EXPECT_STATE(player, DEAD);
 
     // Another deadly one touching the dead player is removed too, without a second death.
     engine::Handle<engine::GameObject> second(Spawn("MotherClown", player->transform()->position()));

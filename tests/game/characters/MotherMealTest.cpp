@@ -5,12 +5,13 @@
 #include "game/characters/states/AwaitingCerealMotherState.h"
 #include "game/world/Item.h"
 #include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/StateChecks.h"
 
 namespace {
 
 using Key = MotherFSMStateType;
 
-class MotherMeal : public CharacterFixture, public ::testing::WithParamInterface<std::tuple<int, const char*, const char*>> {
+class MotherMeal : public CharacterFixture, public ::testing::WithParamInterface<std::tuple<int, const char*, MotherFSMStateType>> {
 protected:
     void SetUp() override { Load(std::get<0>(GetParam())); }
 
@@ -22,7 +23,7 @@ protected:
 
 TEST_P(MotherMeal, BurstsOfNoiseThenTheBowlGoesAndSheSitsAgain) {
     auto [framesPerSecond, bowlTemplate, eatingState] = GetParam();
-    EXPECT_EQ(mother->CurrentStateName(), "SittingMotherState");
+    EXPECT_STATE(mother, SITTING);
     EXPECT_EQ(body().currentState(), "Sit");
     EXPECT_EQ(handler().GetInteractionPrompt().Prompt(), "");
     IInventoryItem* bowl = Bowl(bowlTemplate);
@@ -35,7 +36,7 @@ TEST_P(MotherMeal, BurstsOfNoiseThenTheBowlGoesAndSheSitsAgain) {
 
     engine::Handle<engine::GameObject> bowlObject(bowl->gameObject());
     ASSERT_TRUE(handler().InteractUsingItem(bowl));
-    EXPECT_EQ(mother->CurrentStateName(), eatingState);
+    EXPECT_TRUE(state_checks::InState("mother", *mother, eatingState));
     EXPECT_EQ(bowlObject->transform()->parent(), rt().Find("Mother/Body/Hand")->transform());
     EXPECT_NEAR(glm::length(bowlObject->transform()->localPosition()), 0, 1e-5);
     EXPECT_EQ(body().currentState(), "Eating");
@@ -52,7 +53,7 @@ TEST_P(MotherMeal, BurstsOfNoiseThenTheBowlGoesAndSheSitsAgain) {
         if (!playing && wasPlaying) stops.push_back(frame);
         wasPlaying = playing;
         if (bowlGone < 0 && !bowlObject) bowlGone = frame;
-        if (seated < 0 && mother->CurrentStateName() == "SittingMotherState") {
+        if (seated < 0 && IN_STATE(mother, SITTING)) {
             seated = frame;
             EXPECT_EQ(body().currentState(), "Sit");
         }
@@ -65,16 +66,16 @@ TEST_P(MotherMeal, BurstsOfNoiseThenTheBowlGoesAndSheSitsAgain) {
     EXPECT_EQ(bowlGone, meal);
     EXPECT_EQ(seated, meal);
     // No level script in this room: the hand-back 1.5 s later leaves her seated.
-    EXPECT_EQ(mother->CurrentStateName(), "SittingMotherState");
+    EXPECT_STATE(mother, SITTING);
     EXPECT_EQ(log.Count("Entering state: SittingMotherState"), 2);
     EXPECT_EQ(log.Count("Mother is holding "), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBowlsAt30And60Fps, MotherMeal,
-                         ::testing::Values(std::make_tuple(30, "CompletedNatureBowl", "EatingCerealMotherState"),
-                                           std::make_tuple(60, "CompletedNatureBowl", "EatingCerealMotherState"),
-                                           std::make_tuple(30, "CompletedBonkerooBowl", "EatingBonkerooMotherState"),
-                                           std::make_tuple(60, "CompletedBonkerooBowl", "EatingBonkerooMotherState")));
+                         ::testing::Values(std::make_tuple(30, "CompletedNatureBowl", Key::EATING_CEREAL),
+                                           std::make_tuple(60, "CompletedNatureBowl", Key::EATING_CEREAL),
+                                           std::make_tuple(30, "CompletedBonkerooBowl", Key::EATING_BONKEROO),
+                                           std::make_tuple(60, "CompletedBonkerooBowl", Key::EATING_BONKEROO)));
 
 class MotherAwaiting : public CharacterFixture {
 protected:
@@ -98,7 +99,7 @@ TEST_F(MotherAwaiting, WhatIsNotABowlIsAcceptedButIgnored) {
     for (IInventoryItem* item : {money->GetComponent<IInventoryItem>(), static_cast<IInventoryItem*>(&loose),
                                  static_cast<IInventoryItem*>(nullptr)}) {
         EXPECT_TRUE(handler().InteractUsingItem(item));
-        EXPECT_EQ(mother->CurrentStateName(), "AwaitingCerealMotherState");
+        EXPECT_STATE(mother, AWAITING_CEREAL);
         EXPECT_EQ(handler().GetInteractionPrompt().Prompt(), "给妈妈麦片");
     }
     EXPECT_EQ(money->transform()->parent(), nullptr);
@@ -115,7 +116,7 @@ TEST_F(MotherAwaiting, LeavingByAnySwitchRefusesAndDetaches) {
     EXPECT_EQ(handler().OnInteractionOccurred.Count(), 1u) << "the awaiting state let go";
     EXPECT_FALSE(handler().InteractUsingItem(Spawn("CompletedNatureBowl")->GetComponent<Item>()));
     EXPECT_EQ(heard, 0);
-    EXPECT_EQ(mother->CurrentStateName(), "StandingMotherState");
+    EXPECT_STATE(mother, STANDING);
     EXPECT_EQ(rt().Find("Mother/Body/Model")->GetComponent<engine::Animator>()->currentState(), "Stand");
 }
 

@@ -1,4 +1,5 @@
 #include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/StateChecks.h"
 
 class SeatedTalkWithMother : public CharacterFixture {
 protected:
@@ -6,9 +7,9 @@ protected:
 };
 
 TEST_F(SeatedTalkWithMother, HerTalkStartsFromTheSeatAndSheThenAwaitsCereal) {
-    ASSERT_EQ(mother->CurrentStateName(), "SittingMotherState");
+    ASSERT_STATE(mother, SITTING);
     player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::SITTING_TALKING);
     t->Seconds(5.1);
-    EXPECT_EQ(player->CurrentStateName(), "ConversationPlayerState");
-    EXPECT_EQ(mother->CurrentStateName(), "AwaitingCerealMotherState");
+    EXPECT_STATE(player, CONVERSATION);
+    EXPECT_STATE(mother, AWAITING_CEREAL);
 }

@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/world/Bus.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/StateChecks.h"
 
 // The game's own bus scene on the controlled clock.
 class BusLevel : public ::testing::Test {
@@ -24,11 +25,10 @@ protected:
         ASSERT_TRUE(level && player);
     }
     std::string Scene() { return t->scenes().activeScene().name; }
-    std::string State() { return player->CurrentStateName(); }
 };
 
 TEST_F(BusLevel, TheRideStartsFrozenOnAMovingBusWithSkippingOff) {
-    EXPECT_EQ(State(), "FrozenPlayerState");
+    EXPECT_STATE(player, FROZEN);
     EXPECT_TRUE(level->bus->isDriving);
     EXPECT_FALSE(DialogueBoxController::instance->allowSkip);
     EXPECT_TRUE(level->CanEnterNextLevel());
@@ -38,10 +38,10 @@ TEST_F(BusLevel, PausingHoldsBothWaitsAndTheCreditsCutTheDriverShort) {
     t.Seconds(2);
     t->time.timeScale = 0;
     t.Seconds(10);
-    EXPECT_EQ(State(), "FrozenPlayerState") << "paused: the driver waits";
+    EXPECT_STATE(player, FROZEN) << "paused: the driver waits";
     t->time.timeScale = 1;
     t.Seconds(2.1);
-    EXPECT_EQ(State(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
     t->time.timeScale = 0;
     t.Seconds(10);
     EXPECT_EQ(Scene(), "Bus") << "paused: the credits wait";
@@ -51,7 +51,7 @@ TEST_F(BusLevel, PausingHoldsBothWaitsAndTheCreditsCutTheDriverShort) {
     EXPECT_FALSE(GameController::instance->isLoading()) << "not yet eight seconds of game time";
     t.Seconds(0.3);
     EXPECT_TRUE(GameController::instance->isLoading());
-    EXPECT_EQ(State(), "ConversationPlayerState") << "the line is still up under the fade";
+    EXPECT_STATE(player, CONVERSATION) << "the line is still up under the fade";
     t.Seconds(1.5);
     EXPECT_FALSE(log.Contains("Skipping dialogue line"));
     EXPECT_EQ(Scene(), "Credits") << "the driver's line had not been let go";

@@ -16,6 +16,7 @@
 #include "game/world/CerealIngredient.h"
 #include "game/world/Item.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/StateChecks.h"
 
 using PlayerStates::PlayerFSMStateType;
 
@@ -48,8 +49,6 @@ protected:
         ASSERT_TRUE(level && player && mother && tv && door && purse && chair);
     }
 
-    std::string State() { return player->CurrentStateName(); }
-    std::string MotherState() { return mother->CurrentStateName(); }
     std::vector<std::string> MotherLines() { return mother->speaker->dialogue ? mother->speaker->dialogue->dialogue : std::vector<std::string>{}; }
     std::vector<std::string> Lines(const std::string& asset) {
         std::string error;
@@ -66,12 +65,12 @@ protected:
     }
     // Pages through the current conversation as the player would, back to idle.
     void FinishConversation() {
-        for (int i = 0; i < 20 && State() == "ConversationPlayerState"; ++i) {
+        for (int i = 0; i < 20 && IN_STATE(player, CONVERSATION); ++i) {
             t.Seconds(1.5);
             t->actions().Press("GInteract");
             t.Frames(1);
         }
-        ASSERT_EQ(State(), "IdlePlayerState");
+        ASSERT_STATE(player, IDLE);
     }
     void PlaceAndLook(glm::vec3 at, glm::vec3 target) {
         player->transform()->setPosition(at);
@@ -87,7 +86,7 @@ protected:
         t.Seconds(3.1);
         t->actions().Press("GInteract");
         t.Seconds(1.3 + kTalkDelay + 0.3);
-        ASSERT_EQ(State(), "ConversationPlayerState");
+        ASSERT_STATE(player, CONVERSATION);
         FinishConversation();
     }
     // Beats 1 to 4: the opening talk, the first bowl and her invitation to watch.
@@ -96,7 +95,7 @@ protected:
         engine::GameObject* bowl = t->Instantiate(*Template("CompletedNatureBowl"), glm::vec3(0), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(mother->interactableHandler->InteractUsingItem(bowl->GetComponent<Item>()));
         t.Seconds(9.75 + 0.05);
-        ASSERT_EQ(State(), "ConversationPlayerState");
+        ASSERT_STATE(player, CONVERSATION);
         FinishConversation();
     }
     // Beats 5 and 6: the glitched advert, as the second seated scene runs it, and three smacks.
@@ -115,14 +114,14 @@ protected:
         PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("Doorway") + glm::vec3(0, 1, 0));
         t.Frames(2);
         t.Seconds(1.6);
-        ASSERT_EQ(State(), "ConversationPlayerState");
+        ASSERT_STATE(player, CONVERSATION);
         FinishConversation();
     }
     // Beats 10 and 11: she walks back and sits.
     void ThroughMotherSeated() {
         ThroughStoreRequest();
-        for (int i = 0; i < 60 * 20 && MotherState() != "SittingMotherState"; ++i) t.Frames(1);
-        ASSERT_EQ(MotherState(), "SittingMotherState");
+        for (int i = 0; i < 60 * 20 && !IN_STATE(mother, SITTING); ++i) t.Frames(1);
+        ASSERT_STATE(mother, SITTING);
     }
 
     std::shared_ptr<const engine::TemplateAsset> Template(const std::string& name) {
@@ -137,8 +136,8 @@ private:
 };
 
 TEST_F(HouseOneLevel, TheEveningOpensSeatedWithEveryLaterHookDisarmed) {
-    EXPECT_EQ(State(), "SittingIntroPlayerState");
-    EXPECT_EQ(MotherState(), "SittingMotherState");
+    EXPECT_STATE(player, SITTING_INTRO);
+    EXPECT_STATE(mother, SITTING);
     EXPECT_EQ(mother->transform()->parent(), chair->transform()) << "she starts in her chair";
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::TV);
     EXPECT_TRUE(level->CanEnterNextLevel());
@@ -170,7 +169,7 @@ TEST_F(HouseOneLevel, EveryBowlTheFirstKitchenOffersLeadsOnToHerInvitation) {
         }
         Use(mother->interactableHandler.get());
         t.Seconds(9.75 + 0.05);
-        EXPECT_EQ(State(), "ConversationPlayerState");
+        EXPECT_STATE(player, CONVERSATION);
         EXPECT_EQ(MotherLines(), Lines("mother_invite_watch"));
     }
 }
@@ -178,19 +177,19 @@ TEST_F(HouseOneLevel, EveryBowlTheFirstKitchenOffersLeadsOnToHerInvitation) {
 TEST_F(HouseOneLevel, AfterTheFirstMealSheInvitesThePlayerToTheTelevision) {
     ThroughFirstBowl();
     EXPECT_EQ(MotherLines(), Lines("mother_invite_watch"));
-    EXPECT_EQ(MotherState(), "SittingMotherState");
+    EXPECT_STATE(mother, SITTING);
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::SITTING_INTRO_TWO);
     Use(t->Find("Sofa")->GetComponent<Seat>());
-    EXPECT_EQ(State(), "SittingSecondIntroPlayerState") << "the seat handler asks the level";
+    EXPECT_STATE(player, SITTING_INTRO_TWO) << "the seat handler asks the level";
     // The second seated scene: the advert breaks up at once, her words come 3 seconds after it.
     t.Frames(2);
     EXPECT_TRUE(tv->interactable);
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::TV);
     EXPECT_EQ(MotherLines(), Lines("mother_make_it_work"));
     t.Seconds(2.9);
-    EXPECT_EQ(State(), "SittingSecondIntroPlayerState");
+    EXPECT_STATE(player, SITTING_INTRO_TWO);
     t.Seconds(0.2);
-    EXPECT_EQ(State(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
 }
 
 TEST_F(HouseOneLevel, TheThirdSmackFixesTheTelevisionAndHerSecondRequestFollowsThreeSecondsLater) {
@@ -212,11 +211,11 @@ TEST_F(HouseOneLevel, TheThirdSmackFixesTheTelevisionAndHerSecondRequestFollowsT
     EXPECT_EQ(level->SmacksCount(), 3);
     EXPECT_EQ(MotherLines(), Lines("mother_second_bowl"));
     t.Seconds(2.9);
-    EXPECT_EQ(State(), "IdlePlayerState");
+    EXPECT_STATE(player, IDLE);
     EXPECT_FALSE(Trigger("MotherAppearsTrigger")->isTriggerEnabled);
     t.Seconds(0.2);
-    EXPECT_EQ(State(), "ConversationPlayerState");
-    EXPECT_EQ(MotherState(), "AwaitingCerealMotherState");
+    EXPECT_STATE(player, CONVERSATION);
+    EXPECT_STATE(mother, AWAITING_CEREAL);
     EXPECT_TRUE(Trigger("MotherAppearsTrigger")->isTriggerEnabled);
 }
 
@@ -228,7 +227,7 @@ TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen
     PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("TV"));
     t.Frames(2);
     EXPECT_TRUE(log.Contains("Teleport mother to doorway"));
-    EXPECT_EQ(MotherState(), "StandingMotherState");
+    EXPECT_STATE(mother, STANDING);
     EXPECT_EQ(mother->transform()->parent(), nullptr);
     EXPECT_LT(glm::distance(mother->transform()->position(), At("Doorway")), 1e-4f);
     EXPECT_EQ(chair->GetComponent<engine::Animator>()->currentState(), "RockingChair_Idle");
@@ -244,24 +243,24 @@ TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen
     t.Seconds(0.1);
     EXPECT_TRUE(appear->isPlaying());
     t.Seconds(1.15);
-    EXPECT_EQ(State(), "IdlePlayerState");
+    EXPECT_STATE(player, IDLE);
     t.Seconds(0.1);
-    EXPECT_EQ(State(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
     FinishConversation();
     t.Seconds(3);
-    EXPECT_EQ(State(), "IdlePlayerState") << "looking at her again does nothing more";
+    EXPECT_STATE(player, IDLE) << "looking at her again does nothing more";
 }
 
 TEST_F(HouseOneLevel, HerErrandToldSheWalksBackAndRocksInHerChair) {
     ThroughStoreRequest();
-    EXPECT_EQ(MotherState(), "WalkingToChairMotherState");
+    EXPECT_STATE(mother, WALK_TO_CHAIR);
     EXPECT_TRUE(log.Contains("<color=#FF6347>Position: (2.20, 0.00, -2.60)</color>"));
     // The door is still only locked while she walks.
     Use(door);
     t.Seconds(2.5);
-    EXPECT_EQ(State(), "IdlePlayerState");
-    for (int i = 0; i < 60 * 20 && MotherState() != "SittingMotherState"; ++i) t.Frames(1);
-    ASSERT_EQ(MotherState(), "SittingMotherState");
+    EXPECT_STATE(player, IDLE);
+    for (int i = 0; i < 60 * 20 && !IN_STATE(mother, SITTING); ++i) t.Frames(1);
+    ASSERT_STATE(mother, SITTING);
     EXPECT_TRUE(log.Contains("<color=#FF0000><b><size=14>到达躺椅</size></b></color>"));
     EXPECT_EQ(mother->transform()->parent(), chair->transform());
     EXPECT_LT(glm::distance(mother->transform()->localPosition(), HouseOneLevelController::kSeatInChair), 1e-5f);
@@ -282,13 +281,13 @@ TEST_F(HouseOneLevel, TheLockedDoorSendsThePlayerToHerPurseAndTheMoneyOpensIt) {
     t.Seconds(1.9);
     EXPECT_FALSE(purse->interactable);
     t.Seconds(0.2);
-    EXPECT_EQ(State(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
     EXPECT_TRUE(purse->interactable);
     EXPECT_TRUE(Trigger("PurseFallTrigger")->isTriggerEnabled);
     FinishConversation();
     Use(door);
     t.Seconds(2.5);
-    EXPECT_EQ(State(), "IdlePlayerState") << "later locked tries say nothing more";
+    EXPECT_STATE(player, IDLE) << "later locked tries say nothing more";
     EXPECT_TRUE(door->isLocked);
     PlaceAndLook(At("FrontDoor") + glm::vec3(1, -1, 0), At("FrontDoor"));
     t.Frames(2);

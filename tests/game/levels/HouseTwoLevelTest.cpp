@@ -20,6 +20,7 @@
 #include "game/world/TV.h"
 #include "game/world/Weapon.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/StateChecks.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
         for (auto* l : lights) n += l->enabled();
         return n;
     }
-    bool Talking() { return player->CurrentStateName() == "ConversationPlayerState"; }
+    bool Talking() { return IN_STATE(player, CONVERSATION); }
 
     // Reads the conversation through to its end, one press a third of a second.
     void FinishConversation() {
@@ -104,12 +105,12 @@ protected:
         player->inventory->EquipItem(player->inventory->Count() - 1, true);
         glm::vec3 m = mother->transform()->position();
         Use(m + mother->transform()->forward() * 0.9f, m + glm::vec3(0, 0.8f, 0));
-        ASSERT_EQ(mother->CurrentStateName(), "EatingBonkerooMotherState");
+        ASSERT_STATE(mother, EATING_BONKEROO);
         Face({0, 0, -3.5f}, m);  // back in the hall, out of reach of what takes her place
         for (int i = 0; !Talking() && i < FramesFor(15); ++i) t.Frames(1);
         ASSERT_TRUE(Talking()) << "her fit begins with words";
         FinishConversation();
-        ASSERT_EQ(mother->CurrentStateName(), "MotherSeizureState");
+        ASSERT_STATE(mother, SEIZURE);
         for (int i = 0; !clown->gameObject()->activeSelf() && i < FramesFor(9); ++i) t.Frames(1);
         ASSERT_TRUE(clown->gameObject()->activeSelf());
         t.Seconds(HouseTwoLevelController::kBlackout + HouseTwoLevelController::kChaseDelay);
@@ -131,10 +132,10 @@ TEST_F(HouseTwo, ComesHomeWithTheCerealQuietlyAndMotherAsksForABowlAfterOneAndAH
 
     t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay) - 1);
     EXPECT_FALSE(Talking());
-    EXPECT_EQ(mother->CurrentStateName(), "SittingMotherState");
+    EXPECT_STATE(mother, SITTING);
     t.Frames(1);
     EXPECT_TRUE(Talking());
-    EXPECT_EQ(mother->CurrentStateName(), "AwaitingCerealMotherState");
+    EXPECT_STATE(mother, AWAITING_CEREAL);
     FinishConversation();
     EXPECT_NE(mother->interactableHandler->GetInteractionPrompt().Prompt().find("给妈妈麦片"), std::string::npos);
 }
@@ -147,7 +148,7 @@ TEST_F(HouseTwo, TheFlickerClicksEverySwitchEndsLitThenTheBlackoutSwapsMotherFor
     t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
     ASSERT_TRUE(Talking());
     FinishConversation();
-    ASSERT_EQ(mother->CurrentStateName(), "MotherSeizureState");
+    ASSERT_STATE(mother, SEIZURE);
 
     int switches = 0, lastOn = 0, frames = 0;
     int last = LightsOn();

@@ -7,6 +7,7 @@
 #include "game/player/Inventory.h"
 #include "game/world/CerealIngredient.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/StateChecks.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ protected:
 
     Player& player() { return *level->player; }
     Inventory& inventory() { return *level->player->inventory; }
-    std::string State() { return player().CurrentStateName(); }
     void StandAt(const char* object) {
         glm::vec3 at = t->Find(object)->transform()->position();
         player().transform()->setPosition({at.x, 0.1f, at.z});
@@ -55,7 +55,7 @@ protected:
     void LiveThroughTheBlackout() {
         WalkIntoTheTrigger();
         At(BlackoutLength() + 0.05);
-        ASSERT_EQ(State(), "IdlePlayerState");
+        ASSERT_STATE(player(), IDLE);
     }
     CerealIngredient& Cereal() {
         auto* cereal = t->FindObjectOfType<CerealIngredient>(true);
@@ -101,9 +101,9 @@ TEST_F(Mart, BlackoutFreezesThePlayerKillsTheWorkerAndBringsTheLightsBack) {
 
         double frozen = 1 + afterSound;
         At(frozen - 0.05);
-        EXPECT_EQ(State(), "IdlePlayerState") << "the player still moves while the after-sound plays";
+        EXPECT_STATE(player(), IDLE) << "the player still moves while the after-sound plays";
         At(frozen + 0.05);
-        EXPECT_EQ(State(), "FrozenPlayerState");
+        EXPECT_STATE(player(), FROZEN);
         for (auto& s : level->shelves) {
             EXPECT_FALSE(s->isDefaultModel);
             EXPECT_TRUE(s->bonkerooShelfModel->activeSelf());
@@ -118,10 +118,10 @@ TEST_F(Mart, BlackoutFreezesThePlayerKillsTheWorkerAndBringsTheLightsBack) {
         EXPECT_TRUE(level->martWorkerDead->activeSelf());
 
         At(BlackoutLength() - 0.05);
-        EXPECT_EQ(State(), "FrozenPlayerState");
+        EXPECT_STATE(player(), FROZEN);
         for (auto* l : lights) EXPECT_FALSE(l->enabled());
         At(BlackoutLength() + 0.05);
-        EXPECT_EQ(State(), "IdlePlayerState");
+        EXPECT_STATE(player(), IDLE);
         for (auto* l : lights) EXPECT_TRUE(l->enabled());
         EXPECT_EQ(t->renderSettings().ambientLight, litAmbient);
         EXPECT_EQ(t->renderSettings().reflectionIntensity, 1);
@@ -134,21 +134,21 @@ TEST_F(Mart, ASecondWalkIntoTheTriggerStartsNoSecondBlackout) {
     WalkBackToTheDoor();
     WalkIntoTheTrigger();
     t.Seconds(1 + level->sfxLightBurstAfter->clip->length + 0.5);
-    EXPECT_EQ(State(), "IdlePlayerState");
+    EXPECT_STATE(player(), IDLE);
     for (auto& l : level->lights) EXPECT_TRUE(l->enabled());
 }
 
 TEST_F(Mart, TheDoorTalksOnlyOnceTheCerealIsTakenAndOpensOnlyAfterPayment) {
     EXPECT_FALSE(UseDoor());
-    EXPECT_EQ(State(), "IdlePlayerState") << "before the dark the door only rattles";
+    EXPECT_STATE(player(), IDLE) << "before the dark the door only rattles";
     LiveThroughTheBlackout();
     EXPECT_FALSE(UseDoor());
-    EXPECT_EQ(State(), "IdlePlayerState") << "before the cereal the door only rattles";
+    EXPECT_STATE(player(), IDLE) << "before the cereal the door only rattles";
 
     ASSERT_TRUE(inventory().Add(&Cereal(), true));
     EXPECT_TRUE(level->register_->interactable);
     EXPECT_FALSE(UseDoor());
-    EXPECT_EQ(State(), "ConversationPlayerState") << "the dead worker wants paying";
+    EXPECT_STATE(player(), CONVERSATION) << "the dead worker wants paying";
     player().fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::IDLE);
 
     level->register_->PlaceMoney();
@@ -156,7 +156,7 @@ TEST_F(Mart, TheDoorTalksOnlyOnceTheCerealIsTakenAndOpensOnlyAfterPayment) {
     EXPECT_TRUE(level->CanEnterNextLevel());
     EXPECT_FALSE(level->register_->interactable);
     EXPECT_TRUE(UseDoor());
-    EXPECT_EQ(State(), "IdlePlayerState") << "an open door has nothing to say";
+    EXPECT_STATE(player(), IDLE) << "an open door has nothing to say";
 }
 
 TEST_F(Mart, TheRegisterTakesMoneyOnlyOnce) {

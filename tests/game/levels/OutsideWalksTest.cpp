@@ -17,6 +17,7 @@
 #include "game/player/Inventory.h"
 #include "game/world/PlayerTrigger.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/StateChecks.h"
 
 namespace {
 // The real outdoor scenes, loaded straight in; the level script starts on the first frame.
@@ -104,7 +105,7 @@ TEST_F(OutsideWalks, ThirdWalkOpensWithTwentyChasersAroundOneCentreAndMusicHalfA
     ASSERT_EQ(clowns.size(), 20u);
     int nearCentre[2] = {0, 0};
     for (MotherClown* clown : clowns) {
-        EXPECT_EQ(clown->fsm.CurrentState()->ID(), MotherClownStateType::CHASING);
+        EXPECT_STATE(clown, CHASING);
         float speed = clown->pathController->Agent()->speed;
         EXPECT_GE(speed, 1.0f);
         EXPECT_LE(speed, 5.0f);
@@ -135,7 +136,7 @@ TEST_F(OutsideWalks, ThirdWalkTriggerReleasesTenMoreOnce) {
         glm::vec3 at = clown->transform()->position();
         if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(centre.x, centre.z)) > level->spawnRadius + 0.01f) continue;
         ++near;
-        EXPECT_EQ(clown->fsm.CurrentState()->ID(), MotherClownStateType::CHASING);
+        EXPECT_STATE(clown, CHASING);
         EXPECT_LE(clown->pathController->Agent()->speed, 4.0f);
     }
     EXPECT_EQ(near, 10);
