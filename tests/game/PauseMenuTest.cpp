@@ -6,6 +6,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/menus/MenuButtonText.h"
 #include "game/menus/PauseMenu.h"
+#include "tests/game/StateChecks.h"
 
 class PauseMenuFixture : public PlayerFixture {
 protected:
@@ -111,7 +112,7 @@ TEST_F(PauseMenuFixture, BehindThePauseMenuNoPressReachesThePlayer) {
     Tap();
     t->Frames(1);
     EXPECT_EQ(box->uses, 0);
-    EXPECT_EQ(player->CurrentStateName(), "IdlePlayerState") << "no walking starts";
+    EXPECT_STATE(player, IDLE) << "no walking starts";
     menu->Resume();
     Press("GInteract");
     t->Frames(1);

@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(MotherClownRoom, StandsStaringAtAPlayerWithinEight) {
-    EXPECT_EQ(clown->CurrentStateName(), "StaringState");
+    EXPECT_STATE(clown, STARING);
     EXPECT_EQ(BodyOf(clown).currentState(), "Idle") << "posed on creation, before its body woke";
     PlacePlayer({4, 0, 0}, 0);
     t->Frames(1);
@@ -180,13 +180,13 @@ TEST_F(MotherClownRoom, BeatenToDeathWithThePanLeavingBloodForEveryHit) {
     const int start = hp.CurrentHitPoints();
     ASSERT_EQ(start, 3);
     for (int swing = 1; swing <= start; ++swing) {
-        EXPECT_EQ(clown->CurrentStateName(), "StaringState");
+        EXPECT_STATE(clown, STARING);
         rt().actions().Press("Attack");
         t->Seconds(0.6);
         EXPECT_EQ(hp.CurrentHitPoints(), start - swing);
         EXPECT_EQ(Count("BloodSplat"), swing);
     }
-    EXPECT_EQ(clown->CurrentStateName(), "DeathState");
+    EXPECT_STATE(clown, DEATH);
     EXPECT_FALSE(player->isDead);
     for (auto* go : rt().Objects())
         if (go->name() == "BloodSplat") {

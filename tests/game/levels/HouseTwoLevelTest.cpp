@@ -114,7 +114,7 @@ protected:
         for (int i = 0; !clown->gameObject()->activeSelf() && i < FramesFor(9); ++i) t.Frames(1);
         ASSERT_TRUE(clown->gameObject()->activeSelf());
         t.Seconds(HouseTwoLevelController::kBlackout + HouseTwoLevelController::kChaseDelay);
-        ASSERT_EQ(clown->CurrentStateName(), "ChaseState");
+        ASSERT_STATE(clown, CHASING);
     }
 };
 
@@ -167,7 +167,7 @@ TEST_F(HouseTwo, TheFlickerClicksEverySwitchEndsLitThenTheBlackoutSwapsMotherFor
     EXPECT_EQ(LightsOn(), 0) << "the blackout follows the last switch on in the same frame";
     EXPECT_FALSE(mother->gameObject()->activeSelf());
     EXPECT_TRUE(clown->gameObject()->activeSelf());
-    EXPECT_EQ(clown->CurrentStateName(), "StaringState");
+    EXPECT_STATE(clown, STARING);
     EXPECT_TRUE(lightSwitch->isPlaying());
 
     t.Frames(FramesFor(HouseTwoLevelController::kBlackout) - 1);
@@ -175,9 +175,9 @@ TEST_F(HouseTwo, TheFlickerClicksEverySwitchEndsLitThenTheBlackoutSwapsMotherFor
     t.Frames(1);
     EXPECT_EQ(LightsOn(), 3);
     t.Frames(FramesFor(HouseTwoLevelController::kChaseDelay) - 1);
-    EXPECT_EQ(clown->CurrentStateName(), "StaringState");
+    EXPECT_STATE(clown, STARING);
     t.Frames(1);
-    EXPECT_EQ(clown->CurrentStateName(), "ChaseState");
+    EXPECT_STATE(clown, CHASING);
 }
 
 TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
@@ -206,7 +206,7 @@ TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
         t.Seconds(0.6);
     }
     ASSERT_TRUE(level->MotherKilled()) << "hit points left " << hp.CurrentHitPoints();
-    EXPECT_EQ(clown->CurrentStateName(), "DeathState");
+    EXPECT_STATE(clown, DEATH);
     EXPECT_FALSE(clown->GetComponent<engine::NavMeshAgent>()->enabled());
     EXPECT_FALSE(door->isLocked);
     EXPECT_TRUE(level->CanEnterNextLevel());
@@ -242,7 +242,7 @@ TEST_F(HouseTwo, AClownBeatenInTheDarkStillOpensTheDoorAndIsNotRaisedToChase) {
     EXPECT_FALSE(door->isLocked);
     t.Seconds(HouseTwoLevelController::kBlackout + HouseTwoLevelController::kChaseDelay);
     EXPECT_EQ(LightsOn(), 3);
-    EXPECT_EQ(clown->CurrentStateName(), "DeathState");
+    EXPECT_STATE(clown, DEATH);
     EXPECT_FALSE(clown->GetComponent<engine::NavMeshAgent>()->enabled());
 }
 
