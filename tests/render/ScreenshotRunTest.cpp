@@ -1,33 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <stb_image.h>
 
+#include "tests/app/GameRun.h"
 #include "tests/engine/TestRuntime.h"
 
 namespace {
-
-struct WindowRun {
-    int status = -1;
-    std::string output;
-};
-
-// The real game binary with a window, as a person would start it, under `env`.
-WindowRun Game(const std::string& env, const std::string& args) {
-    std::string cmd = env + " " + BONKEROO_BINARY + " " + args + " 2>&1";
-    WindowRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
 
 struct Image {
     int w = 0, h = 0;
@@ -51,19 +32,19 @@ class ScreenshotRun : public ::testing::Test {
 protected:
     std::filesystem::path dir = TestRuntime::MakeTempDir();
     void TearDown() override { std::filesystem::remove_all(dir); }
-    WindowRun Room(const std::string& shots) {
-        return Game("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+    GameRun Room(const std::string& shots) {
+        return RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                     "--assets " + std::string(BONKEROO_TEST_DIR) + "/fixtures/render --scene Room --data-dir " +
                         (dir / "data").string() + " --script " + BONKEROO_TEST_DIR + "/scripts/render_room.txt " + shots);
     }
 };
 
 TEST_F(ScreenshotRun, ScriptedScreenshotsShowTheFrameAndRepeatExactly) {
-    WindowRun first = Room("--screenshot-at 0.1 " + (dir / "a.png").string() + " --screenshot-at 0.3 " + (dir / "b.png").string());
+    GameRun first = Room("--screenshot-at 0.1 " + (dir / "a.png").string() + " --screenshot-at 0.3 " + (dir / "b.png").string());
     if (first.status == 2 && first.output.find("no window") != std::string::npos)
         GTEST_SKIP() << "No GL context can start here: " << first.output;
     ASSERT_EQ(first.status, 0) << first.output;
-    WindowRun again = Room("--screenshot-at 0.1 " + (dir / "c.png").string());
+    GameRun again = Room("--screenshot-at 0.1 " + (dir / "c.png").string());
     ASSERT_EQ(again.status, 0) << again.output;
     Image a, b, c;
     ASSERT_TRUE(a.Load(dir / "a.png"));
@@ -76,7 +57,7 @@ TEST_F(ScreenshotRun, ScriptedScreenshotsShowTheFrameAndRepeatExactly) {
 }
 
 TEST_F(ScreenshotRun, WithoutAScriptTheRunEndsAfterItsLastPictureInTheWindowSizeAsked) {
-    WindowRun r = Game("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+    GameRun r = RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                        "--assets " + std::string(BONKEROO_TEST_DIR) + "/fixtures/render --scene Room --data-dir " +
                            (dir / "data").string() + " --window 640x360 --screenshot-at 0.2 " + (dir / "a.png").string());
     if (r.status == 2 && r.output.find("no window") != std::string::npos)
@@ -89,7 +70,7 @@ TEST_F(ScreenshotRun, WithoutAScriptTheRunEndsAfterItsLastPictureInTheWindowSize
 }
 
 TEST_F(ScreenshotRun, WithoutADisplayTheGameSaysSoInOneLineAndPointsAtHeadless) {
-    WindowRun r = Game("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + (dir / "data").string());
+    GameRun r = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + (dir / "data").string());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output, "bonkeroo: no display found; run with --headless to play without a window\n");
 }
