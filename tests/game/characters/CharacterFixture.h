@@ -14,6 +14,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMovement.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/PlayerPose.h"
 
 // The character test room: a wall to hide behind across the middle (x -2..2 at z 0), the mother
 // seated at (4.5, 0, -2) facing -x, a mother-clown standing at (0, 0, 3) facing the player at
@@ -57,22 +58,9 @@ protected:
     }
 
     // Puts the player at `at` looking along yaw (degrees about up, 0 is +z) and pitch (down).
-    void PlacePlayer(glm::vec3 at, float yaw, float pitch = 0) {
-        player->transform()->setPosition(at);
-        player->transform()->setEulerAngles({0, yaw, 0});
-        PlayerMovement& m = *player->playerMovement;
-        m.cameraPitch = pitch;
-        m.currentMouseDelta = m.currentMouseDeltaVelocity = glm::vec2(0);
-        if (m.playerCamera) m.playerCamera->setLocalEulerAngles({pitch, 0, 0});
-    }
+    void PlacePlayer(glm::vec3 at, float yaw, float pitch = 0) { player_pose::Place(*player, at, {yaw, pitch}); }
     // Turns the player's eye onto a point.
-    void LookAt(glm::vec3 target) {
-        glm::vec3 eye = player->playerCamera->transform()->position();
-        glm::vec3 d = target - eye;
-        float yaw = glm::degrees(std::atan2(d.x, d.z));
-        float pitch = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
-        PlacePlayer(player->transform()->position(), yaw, pitch);
-    }
+    void LookAt(glm::vec3 target) { player_pose::LookAt(*player, target); }
 
 private:
     std::vector<std::shared_ptr<const engine::TemplateAsset>> held_;

@@ -16,6 +16,7 @@
 #include "game/world/CerealIngredient.h"
 #include "game/world/Item.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/PlayerPose.h"
 #include "tests/game/StateChecks.h"
 
 using PlayerStates::PlayerFSMStateType;
@@ -72,13 +73,7 @@ protected:
         }
         ASSERT_STATE(player, IDLE);
     }
-    void PlaceAndLook(glm::vec3 at, glm::vec3 target) {
-        player->transform()->setPosition(at);
-        glm::vec3 d = target - at;
-        player->transform()->setEulerAngles({0, glm::degrees(std::atan2(d.x, d.z)), 0});
-        player->playerMovement->cameraPitch = 0;
-        player->playerCamera->transform()->setLocalEulerAngles({0, 0, 0});
-    }
+    void PlaceAndLook(glm::vec3 at, glm::vec3 target) { player_pose::FaceLevel(*player, at, target); }
     glm::vec3 At(const std::string& name) { return t->Find(name)->transform()->position(); }
 
     // Beats 1 and 2: the opening talk, after which she waits for cereal.

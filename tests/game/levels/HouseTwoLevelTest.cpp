@@ -20,6 +20,7 @@
 #include "game/world/TV.h"
 #include "game/world/Weapon.h"
 #include "tests/engine/TestRuntime.h"
+#include "tests/game/PlayerPose.h"
 #include "tests/game/StateChecks.h"
 
 namespace {
@@ -72,18 +73,7 @@ protected:
         ASSERT_FALSE(Talking());
     }
 
-    void Face(glm::vec3 at, glm::vec3 target) {
-        player->transform()->setPosition(at);
-        glm::vec3 eye = at + glm::vec3(0, 1.2f, 0);
-        glm::vec3 d = target - eye;
-        float yaw = glm::degrees(std::atan2(d.x, d.z));
-        float pitch = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
-        player->transform()->setEulerAngles({0, yaw, 0});
-        PlayerMovement& m = *player->playerMovement;
-        m.cameraPitch = pitch;
-        m.currentMouseDelta = m.currentMouseDeltaVelocity = glm::vec2(0);
-        m.playerCamera->setLocalEulerAngles({pitch, 0, 0});
-    }
+    void Face(glm::vec3 at, glm::vec3 target) { player_pose::Face(*player, at, target, 1.2f); }
     // Stands before something and presses the interact action at it.
     void Use(glm::vec3 from, glm::vec3 target) {
         Face(from, target);
