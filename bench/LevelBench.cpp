@@ -73,6 +73,7 @@ void BM_SteadyFrame(benchmark::State& state) {
         for (MotherClown* clown : rt->FindObjectsOfType<MotherClown>(true)) clown->killsYouUponTouch = false;
     }
     std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
     uint64_t allocations = 0, worst = 0, frames = 0;
     for (auto _ : state) {
         const uint64_t a0 = counting::Allocations();

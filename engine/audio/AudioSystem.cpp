@@ -47,14 +47,14 @@ size_t AudioSystem::ChooseTake(const AudioClip& clip, float& pitch, float& level
 
 void AudioSystem::LateFrame() {
     float dt = Runtime::Current().time.unscaledDeltaTime;
-    std::vector<AudioSource*> playing;
+    playing_.clear();
     for (AudioSource* s : sources_) {
         s->Advance(dt);
-        if (s->isPlaying()) playing.push_back(s);
+        if (s->isPlaying()) playing_.push_back(s);
     }
     AudioRoom room = rooms_.empty() ? AudioRoom{} : rooms_.back()->room();
     if (!(room == room_)) backend_->SetRoom(room_ = room);
-    backend_->Update(playing);
+    backend_->Update(playing_);
 }
 
 }  // namespace engine

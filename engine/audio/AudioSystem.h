@@ -62,6 +62,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioReverb*> rooms_;
     AudioRoom room_;
+    std::vector<AudioSource*> playing_;  // this frame's, in storage kept from frame to frame
     std::unique_ptr<AudioBackend> backend_;
     AudioMix mix_;
     Random random_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -57,10 +58,29 @@ public:
     void Raise(Args... args) {
         Prune();
         if (subs_.empty()) return;
-        auto snapshot = subs_;
-        for (auto& s : snapshot) {
-            if (s->owned && s->owner.expired()) continue;
-            s->fn(args...);
+        // A short list is copied onto the stack, a long one into storage kept for the next
+        // raise (a raise from inside a handler takes its own). A handler may end the event
+        // itself: the rest of the list is still called, and the raises under way hear of the
+        // end through the chain of their flags, touching nothing of it after.
+        Raising raising(raising_);
+        const size_t n = subs_.size();
+        std::array<std::shared_ptr<Sub>, kShortList> shortList;
+        std::vector<std::shared_ptr<Sub>> longList;
+        if (n > kShortList) {
+            if (!raising.outer) longList = std::move(spare_);
+            longList.assign(subs_.begin(), subs_.end());
+        } else {
+            std::copy(subs_.begin(), subs_.end(), shortList.begin());
+        }
+        for (size_t i = 0; i < n; ++i) {
+            Sub& sub = *(n > kShortList ? longList[i] : shortList[i]);
+            if (sub.owned && sub.owner.expired()) continue;
+            sub.fn(args...);
+        }
+        if (raising.gone) return;
+        if (n > kShortList && !raising.outer) {
+            longList.clear();
+            spare_ = std::move(longList);
         }
     }
     void operator()(Args... args) { Raise(args...); }
@@ -117,6 +137,27 @@ private:
     }
 
     // A copy of an event is a different event: it never shares the original's token.
+    static constexpr size_t kShortList = 4;
+    // One per raise under way, innermost on top: the event's end marks them all gone.
+    struct RaiseChain;
+    struct Raising {
+        explicit Raising(RaiseChain& c) : chain(c), outer(c.top) { c.top = this; }
+        ~Raising() {
+            if (!gone) chain.top = outer;
+        }
+        RaiseChain& chain;
+        Raising* outer;
+        bool gone = false;
+    };
+    struct RaiseChain {
+        Raising* top = nullptr;
+        RaiseChain() = default;
+        RaiseChain(const RaiseChain&) {}
+        RaiseChain& operator=(const RaiseChain&) { return *this; }
+        ~RaiseChain() {
+            for (Raising* r = top; r; r = r->outer) r->gone = true;
+        }
+    };
     struct Life {
         std::shared_ptr<char> token;
         Life() = default;
@@ -125,8 +166,10 @@ private:
     };
 
     std::vector<std::shared_ptr<Sub>> subs_;
+    std::vector<std::shared_ptr<Sub>> spare_;  // empty; its storage serves the next raise
     SubscriptionId lastId_ = 0;
     Life life_;
+    RaiseChain raising_;
 };
 
 }  // namespace engine

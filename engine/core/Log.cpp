@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -12,7 +13,14 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     std::function<double()> clock;
+    // The outermost write's line and list of sinks keep their storage from line to line.
+    LogLine line{0, LogLevel::Info, {}};
+    std::vector<int> ids;
+    std::vector<int> removed;  // while writing: erased when the outermost write is done
+    bool writing = false;
 };
+
+bool Removed(const LogState& s, int id) { return std::find(s.removed.begin(), s.removed.end(), id) != s.removed.end(); }
 LogState& State() {
     static LogState state;
     return state;
@@ -21,9 +29,26 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    LogLine line{s.clock ? s.clock() : 0.0, level, std::string(text)};
-    auto sinks = s.sinks;  // a sink may remove itself while writing
-    for (auto& [id, sink] : sinks) sink(line);
+    if (s.sinks.empty()) return;
+    // A sink may write a line itself (that one takes its own storage) or remove a sink, itself
+    // included: that one stays in place until the outermost write is done.
+    LogLine nested{0, level, {}};
+    std::vector<int> nestedIds;
+    const bool outer = !s.writing;
+    LogLine& line = outer ? s.line : nested;
+    std::vector<int>& ids = outer ? s.ids : nestedIds;
+    line.time = s.clock ? s.clock() : 0.0;
+    line.level = level;
+    line.text.assign(text);
+    ids.clear();
+    for (auto& entry : s.sinks) ids.push_back(entry.first);
+    s.writing = true;
+    for (int id : ids)
+        if (auto it = s.sinks.find(id); it != s.sinks.end() && !Removed(s, id)) it->second(line);
+    if (!outer) return;
+    s.writing = false;
+    for (int id : s.removed) s.sinks.erase(id);
+    s.removed.clear();
 }
 
 int Log::AddSink(Sink sink) {
@@ -32,7 +57,11 @@ int Log::AddSink(Sink sink) {
     return s.nextId++;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    if (s.writing) s.removed.push_back(id);
+    else s.sinks.erase(id);
+}
 void Log::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
 
 char Log::LevelLetter(LogLevel level) {

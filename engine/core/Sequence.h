@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/FramePool.h"
+
 namespace engine {
 
 class SequenceRunner;
@@ -27,6 +29,9 @@ public:
         std::coroutine_handle<> continuation;
         WaitState* root = nullptr;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return FramePool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Give(frame, size); }
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

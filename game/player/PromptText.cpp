@@ -21,7 +21,14 @@ void PromptText::Off() {
 }
 
 void PromptText::SetText(const std::string& keyCode, const std::string& text) {
-    if (textMesh) textMesh->text = "<color=#00ff45>" + keyCode + "</color> " + text;
+    // Asked every frame the prompt shows: the label is only written again when it changes.
+    if (!textMesh) return;
+    if (shown_.empty() || keyCode != keyCode_ || text != text_) {
+        keyCode_ = keyCode;
+        text_ = text;
+        shown_ = "<color=#00ff45>" + keyCode + "</color> " + text;
+    }
+    if (textMesh->text != shown_) textMesh->text = shown_;
 }
 
 void PromptText::SetText(const std::string& text) {

@@ -15,4 +15,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    std::string keyCode_, text_, shown_;  // what the label was last given
 };

@@ -33,7 +33,8 @@ void SoundCaptions::Awake() {
 }
 
 void SoundCaptions::Update() {
-    std::vector<engine::Handle<AudioSource>> now;
+    std::vector<engine::Handle<AudioSource>>& now = now_;
+    now.clear();
     bool on = GameSettings::On(GameSettings::captions);
     for (AudioSource* s : Rt().audio().sources()) {
         if (s->state() != AudioSource::State::Playing || !s->clip) continue;
@@ -44,7 +45,7 @@ void SoundCaptions::Update() {
         label_->text = caption->second;
         left_ = showFor;
     }
-    playing_ = std::move(now);
+    std::swap(playing_, now_);
     if (left_ <= 0) return;
     left_ -= Rt().time.unscaledDeltaTime;
     if ((left_ <= 0 || !on) && label_) {

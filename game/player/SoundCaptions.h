@@ -23,5 +23,6 @@ private:
     engine::Handle<engine::Label> label_;
     std::map<std::string, std::string, std::less<>> captions_;
     std::vector<engine::Handle<engine::AudioSource>> playing_;
+    std::vector<engine::Handle<engine::AudioSource>> now_;  // storage kept from frame to frame
     float left_ = 0;
 };

@@ -67,3 +67,32 @@ TEST(Events, AHandlerWhoseOwnerDiesDuringTheRaiseIsSkipped) {
     e.Raise(0);
     EXPECT_EQ(e.Count(), 1u);
 }
+
+// Short lists and long ones (which reuse their storage) alike: a raise inside a handler sees the
+// list of its own moment, and an event ended by its own handler still calls the rest.
+TEST(Events, NestedRaisesAndAnEventEndedByItsHandlerKeepTheirLists) {
+    for (int listeners : {2, 7}) {
+        SCOPED_TRACE(listeners);
+        auto e = std::make_unique<engine::Event<int>>();
+        std::vector<std::string> calls;
+        e->Subscribe([&](int depth) {
+            calls.push_back("first " + std::to_string(depth));
+            if (depth == 0) e->Raise(1);
+        });
+        for (int i = 1; i < listeners; ++i)
+            e->Subscribe([&calls, i](int depth) { calls.push_back(std::to_string(i) + " " + std::to_string(depth)); });
+        e->Raise(0);
+        ASSERT_EQ(calls.size(), static_cast<size_t>(2 * listeners));
+        EXPECT_EQ(calls[0], "first 0");
+        EXPECT_EQ(calls[1], "first 1");
+        EXPECT_EQ(calls.back(), std::to_string(listeners - 1) + " 0");
+
+        calls.clear();
+        e->Subscribe([&](int) { e.reset(); });
+        e->Subscribe([&](int) { calls.push_back("after the end"); });
+        e->Raise(2);
+        EXPECT_EQ(e, nullptr);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "after the end");
+    }
+}
