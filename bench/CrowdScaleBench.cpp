@@ -56,6 +56,7 @@ Percentiles Of(std::vector<double> micros) {
 std::unique_ptr<engine::Runtime> MakeRuntime() {
     engine::RuntimeConfig c;
     c.assetsDir = BONKEROO_SOURCE_ASSETS;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-scale";
     std::filesystem::create_directories(c.dataDir);
     return std::make_unique<engine::Runtime>(c);

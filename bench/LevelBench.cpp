@@ -22,6 +22,7 @@ constexpr double kDt = 1.0 / 60;
 std::unique_ptr<engine::Runtime> MakeRuntime() {
     engine::RuntimeConfig c;
     c.assetsDir = BONKEROO_SOURCE_ASSETS;
+    c.modelsDir = BONKEROO_BUILT_MODELS;
     c.dataDir = std::filesystem::temp_directory_path() / "bonkeroo-bench-levels";
     std::filesystem::create_directories(c.dataDir);
     return std::make_unique<engine::Runtime>(c);

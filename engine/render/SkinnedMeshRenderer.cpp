@@ -64,8 +64,13 @@ void SkinnedMeshRenderer::Pose() {
     posed_ = m;
     dirty_ = false;
     size_t n = m->joints.size();
-    std::vector<glm::vec3> t(n), s(n);
-    std::vector<glm::quat> r(n);
+    // The joints' parts are worked in storage kept from pose to pose.
+    std::vector<glm::vec3>& t = translations_;
+    std::vector<glm::vec3>& s = scales_;
+    std::vector<glm::quat>& r = rotations_;
+    t.resize(n);
+    s.resize(n);
+    r.resize(n);
     for (size_t j = 0; j < n; ++j) t[j] = m->joints[j].translation, r[j] = m->joints[j].rotation, s[j] = m->joints[j].scale;
     for (const Layer& layer : layers_) {
         if (!layer.clip) continue;

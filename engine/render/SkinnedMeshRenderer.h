@@ -45,6 +45,8 @@ private:
     void Pose();
     std::vector<Layer> layers_;
     std::vector<glm::mat4> joints_, skin_;
+    std::vector<glm::vec3> translations_, scales_;
+    std::vector<glm::quat> rotations_;
     const ModelAsset* posed_ = nullptr;
     bool dirty_ = true;
 };
