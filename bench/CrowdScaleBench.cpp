@@ -215,13 +215,16 @@ struct RawStreet {
     }
 };
 
-// Arguments: clowns, and 1 walking / 0 bunched on the player.
+// Arguments: clowns, 1 walking / 0 bunched on the player, and the crowd's avoidance quality
+// (the game plays at 2, Good; the lower ones show what the crowd's own steering costs).
 void BM_StreetCrowdGameVsLibraries(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool walking = state.range(1) != 0;
     GameStreet game;
     RawStreet raw;
-    if (!game.Load(count) || !raw.Set(game)) {
+    const bool loaded = game.Load(count);
+    if (loaded) game.rt->navigation().SetAvoidanceQuality(static_cast<engine::AvoidanceQuality>(state.range(2)));
+    if (!loaded || !raw.Set(game)) {
         state.SkipWithError("the street did not load");
         return;
     }
@@ -256,8 +259,9 @@ void BM_StreetCrowdGameVsLibraries(benchmark::State& state) {
     state.counters["agents"] = game.rt->navigation().agentCount();
 }
 BENCHMARK(BM_StreetCrowdGameVsLibraries)
-    ->ArgsProduct({{10, 30, 100, 250}, {1, 0}})
-    ->ArgNames({"clowns", "walking"})
+    ->ArgsProduct({{10, 30, 100, 250}, {1, 0}, {2}})
+    ->ArgsProduct({{100}, {1, 0}, {0, 1}})
+    ->ArgNames({"clowns", "walking", "avoidance"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
