@@ -57,7 +57,7 @@ TEST(PhysicsScene, CollidersComeFromSceneFilesAndGoWithTheirScene) {
     calls.clear();
     ASSERT_TRUE(t->scenes().LoadSceneNow("Room"));
 
-    auto* cc = t->Find("Player")->GetComponent<engine::CharacterController>();
+    auto* cc = t.Must("Player")->GetComponent<engine::CharacterController>();
     EXPECT_FLOAT_EQ(cc->height, 1.8f);
     EXPECT_FLOAT_EQ(cc->stepOffset, 0.25f);
     EXPECT_FLOAT_EQ(cc->skinWidth, 0.05f);

@@ -90,7 +90,7 @@ TEST(Scenes, DesignerFieldsAndReferencesAreSet) {
     TestRuntime t(a.dir);
     Probe::awakes = 0;
     ASSERT_TRUE(t->scenes().LoadSceneNow("Good"));
-    auto* p = t->Find("A")->GetComponent<Probe>();
+    auto* p = t.Must("A")->GetComponent<Probe>();
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
     EXPECT_EQ(p->count, 3);
     EXPECT_TRUE(p->flag);
@@ -181,7 +181,7 @@ TEST(Scenes, AnInstanceSetsFieldsOfItsTemplatesComponentsWithScenePaths) {
                  {{"Spawned", R"({"name": "Spawned", "children": [{"name": "Inner", "components": [{"type": "Probe"}]}]})"}});
     TestRuntime t(a.dir);
     ASSERT_TRUE(t->scenes().LoadSceneNow("Good"));
-    auto* p = t->Find("S/Inner")->GetComponent<Probe>();
+    auto* p = t.Must("S/Inner")->GetComponent<Probe>();
     EXPECT_FLOAT_EQ(p->speed, 4);
     EXPECT_EQ(p->other.get(), t->Find("B"));
     struct Case {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,19 @@ public:
     engine::Runtime* operator->() { return rt_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     double dt() const { return 1.0 / fps_; }
+
+    // Lookups a test cannot go on without: a missing one ends the test with its name, not a crash.
+    engine::GameObject* Must(std::string_view nameOrPath) {
+        engine::GameObject* go = rt_->Find(nameOrPath);
+        if (!go) throw std::runtime_error("no object \"" + std::string(nameOrPath) + "\" in the scene");
+        return go;
+    }
+    template <class T>
+    T* MustFind(bool includeInactive = false) {
+        T* c = rt_->FindObjectOfType<T>(includeInactive);
+        if (!c) throw std::runtime_error("no component of the asked type in the scene");
+        return c;
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt_->Step(dt());

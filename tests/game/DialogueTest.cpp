@@ -18,7 +18,7 @@ protected:
         DialogueBoxController::OnDialogueEnded.Subscribe(player, [this] { ++ended; });
     }
     void Say(std::vector<std::string> lines, int start = 0) {
-        box->StartDialogue(lines, start, "妈妈", rt().Find("Mom/CloseUp")->transform());
+        box->StartDialogue(lines, start, "妈妈", t->Must("Mom/CloseUp")->transform());
     }
     size_t Typed() const { return text->text.size(); }
 };
@@ -37,7 +37,7 @@ TEST_F(Dialogue, TypingKeepsTwentyCharactersASecondAtAnyFrameRate) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fps << " fps, " << c.frames << " frames");
-        Open(c.fps);
+        ASSERT_NO_FATAL_FAILURE(Open(c.fps));
         t->Frames(1);  // StartDialogue inside a frame with a frame time
         Say({std::string(40, 'x')});
         t->Frames(c.frames);
@@ -46,7 +46,7 @@ TEST_F(Dialogue, TypingKeepsTwentyCharactersASecondAtAnyFrameRate) {
 }
 
 TEST_F(Dialogue, LinesWaitForAPressOnceTypedAndTheLastOneEndsTheConversation) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     Say({"ab", "cd"});
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(rt().Find("PlayerRig/Dialogue/Box") != nullptr) << "the box is shown";
@@ -68,7 +68,7 @@ TEST_F(Dialogue, LinesWaitForAPressOnceTypedAndTheLastOneEndsTheConversation) {
 }
 
 TEST_F(Dialogue, PausedTimeTypesNothingAndResumesWhereItStopped) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     t->Frames(1);
     Say({"abcdefgh"});
     t->Frames(3);
@@ -82,7 +82,7 @@ TEST_F(Dialogue, PausedTimeTypesNothingAndResumesWhereItStopped) {
 }
 
 TEST_F(Dialogue, NewConversationCutsTheOldOneWithoutEndingIt) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     Say({"first line"});
     t->Seconds(0.2);
     Say({"second"});
@@ -94,7 +94,7 @@ TEST_F(Dialogue, NewConversationCutsTheOldOneWithoutEndingIt) {
 }
 
 TEST_F(Dialogue, StartPastTheEndStartsAndEndsAtOnce) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     Say({"a"}, 1);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
@@ -102,7 +102,7 @@ TEST_F(Dialogue, StartPastTheEndStartsAndEndsAtOnce) {
 }
 
 TEST_F(Dialogue, SkipBeforeAnyConversationDoesNothingAndSkippingCanBeForbidden) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     box->SkipLine();
     EXPECT_FALSE(log.Contains("Skipping dialogue line"));
     box->SetSkipAllowance(false);
@@ -114,8 +114,8 @@ TEST_F(Dialogue, SkipBeforeAnyConversationDoesNothingAndSkippingCanBeForbidden) 
 }
 
 TEST_F(Dialogue, SpeakerPromptAndTheConversationStateRoundTrip) {
-    Open(60);
-    auto* mom = rt().Find("Mom")->GetComponent<Speaker>();
+    ASSERT_NO_FATAL_FAILURE(Open(60));
+    auto* mom = t->Must("Mom")->GetComponent<Speaker>();
     EXPECT_EQ(mom->GetInteractionPrompt().Prompt(), "交谈与妈妈");
     mom->speakerName = "";
     EXPECT_EQ(mom->GetInteractionPrompt().Prompt(), "交谈与");
@@ -123,7 +123,7 @@ TEST_F(Dialogue, SpeakerPromptAndTheConversationStateRoundTrip) {
     player->playerDialogueHandler->ForceDialogue(mom);
     EXPECT_STATE(player, CONVERSATION);
     EXPECT_EQ(box->nameText->text, "妈妈");
-    EXPECT_EQ(rt().Find("SpeakerCamera")->transform()->position(), rt().Find("Mom/CloseUp")->transform()->position());
+    EXPECT_EQ(t->Must("SpeakerCamera")->transform()->position(), t->Must("Mom/CloseUp")->transform()->position());
     for (int line = 0; line < 3; ++line) {
         t->Seconds(1.2);
         EXPECT_TRUE(prompt().enabled()) << "blank but on, for the touch button";
@@ -136,10 +136,10 @@ TEST_F(Dialogue, SpeakerPromptAndTheConversationStateRoundTrip) {
 }
 
 TEST_F(Dialogue, DestroyedSubscribersDropOutOfTheClassWideEvents) {
-    Open(60);
+    ASSERT_NO_FATAL_FAILURE(Open(60));
     size_t before = DialogueBoxController::OnDialogueEnded.Count();
     rt().scenes().LoadScene("PlayerTest");  // leaves mid-conversation: the old player goes
-    player->playerDialogueHandler->ForceDialogue(rt().Find("Mom")->GetComponent<Speaker>());
+    player->playerDialogueHandler->ForceDialogue(t->Must("Mom")->GetComponent<Speaker>());
     t->Frames(1);
     EXPECT_LT(DialogueBoxController::OnDialogueEnded.Count(), before + 1);
     EXPECT_NE(DialogueBoxController::instance.get(), box) << "the new scene's box took over";

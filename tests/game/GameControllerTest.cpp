@@ -16,18 +16,18 @@ Saves SavedLines(const engine::LogCapture& log) {
 }  // namespace
 
 TEST_F(GameFixture, StartingInALevelTakesItsIndexAndSavesOnlyAwayFromTheFirst) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     EXPECT_EQ(gc().CurrentSceneIndex(), 0);
     EXPECT_TRUE(SavedLines(log).empty());
     EXPECT_TRUE(log.Contains("LevelController set for this scene."));
     t->Restart();
-    Start("LevelC");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelC"));
     EXPECT_EQ(gc().CurrentSceneIndex(), 2);
     EXPECT_EQ(Saved(), "LevelC");
 }
 
 TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     gc().LoadNextLevel();
     t->Seconds(0.3);
     gc().LoadNextLevel();
@@ -40,7 +40,7 @@ TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
 }
 
 TEST_F(GameFixture, FadeCoversTheScreenAroundTheLoad) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(cover->color.a, 0);
     gc().LoadNextLevel();
@@ -55,7 +55,7 @@ TEST_F(GameFixture, FadeCoversTheScreenAroundTheLoad) {
 }
 
 TEST_F(GameFixture, PastTheLastLevelWrapsToTheFirst) {
-    Start("LevelC");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelC"));
     gc().LoadNextLevel();
     Settle();
     EXPECT_TRUE(log.Contains("No more levels!"));
@@ -68,7 +68,7 @@ TEST_F(GameFixture, PastTheLastLevelWrapsToTheFirst) {
 }
 
 TEST_F(GameFixture, ScenesOutsideTheLevelsLeaveIndexAndSaveAlone) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     for (const char* name : {"Restart", "MainMenu"}) {
         SCOPED_TRACE(name);
         gc().LoadLevelByName(name);
@@ -80,7 +80,7 @@ TEST_F(GameFixture, ScenesOutsideTheLevelsLeaveIndexAndSaveAlone) {
 }
 
 TEST_F(GameFixture, UnlistedSceneCountsAsTheFirstLevel) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadLevelByName("Plain");
     Settle();
     EXPECT_EQ(Scene(), "Plain");
@@ -92,7 +92,7 @@ TEST_F(GameFixture, UnlistedSceneCountsAsTheFirstLevel) {
 }
 
 TEST_F(GameFixture, RefusedLoadReleasesTheGuardAndKeepsTheSavedLevel) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     for (const char* bad : {"Broken", "NotInTheBuildList"}) {
         SCOPED_TRACE(bad);
         gc().LoadLevelByName(bad);
@@ -108,7 +108,7 @@ TEST_F(GameFixture, RefusedLoadReleasesTheGuardAndKeepsTheSavedLevel) {
 }
 
 TEST_F(GameFixture, RestartFromSavedLevelReloadsItWithFades) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadLevelByName("Restart");
     Settle();
     gc().RestartFromLastSavedLevel();
@@ -124,7 +124,7 @@ TEST_F(GameFixture, NothingOrSomethingUnknownSavedStartsTheFirstLevelFromAnywher
         SCOPED_TRACE(saved);
         t = std::make_unique<TestRuntime>(Assets());
         (*t)->store().SetString("LEVEL", saved);
-        Start("Boot");
+        ASSERT_NO_FATAL_FAILURE(Start("Boot"));
         gc().LoadLevelByName("Restart");
         Settle();
         ASSERT_EQ(Scene(), "Restart");
@@ -138,7 +138,7 @@ TEST_F(GameFixture, NothingOrSomethingUnknownSavedStartsTheFirstLevelFromAnywher
 
 TEST_F(GameFixture, NewGameStartsProgressAfresh) {
     (*t)->store().SetString("LEVEL", "LevelC");
-    Start("MainMenu");
+    ASSERT_NO_FATAL_FAILURE(Start("MainMenu"));
     gc().LoadFirstLevel();
     t->Frames(1);
     EXPECT_EQ(Scene(), "House_1");
@@ -146,7 +146,7 @@ TEST_F(GameFixture, NewGameStartsProgressAfresh) {
 }
 
 TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
-    Start("LevelC");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelC"));
     // The credits' restart and the pause menu go around the sequencer.
     (*t)->scenes().LoadScene("MainMenu");
     t->Frames(1);
@@ -159,12 +159,12 @@ TEST_F(GameFixture, DirectEntriesKeepTheIndexOnTheLevelBeingPlayed) {
 }
 
 TEST_F(GameFixture, DevelopmentKeysOnlyInDevelopmentRuns) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     (*t)->input().FeedKey(engine::KeyCode::N, true);
     Settle();
     EXPECT_EQ(Scene(), "House_1");
     t = std::make_unique<TestRuntime>(Assets(), 60, true);
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     (*t)->input().FeedKey(engine::KeyCode::N, true);
     (*t)->input().FeedKey(engine::KeyCode::N, false);
     Settle();
@@ -175,7 +175,7 @@ TEST_F(GameFixture, DevelopmentKeysOnlyInDevelopmentRuns) {
 }
 
 TEST_F(GameFixture, LaterCopiesOfThePersistentControllersRemoveThemselves) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     GameController* first = &gc();
     auto* fades = TransitionController::instance.get();
     gc().LoadNextLevel();
@@ -198,7 +198,7 @@ TEST_F(GameFixture, ACalledOffChangeGivesBackTheLevelTheSaveTheCoverAndTheGuard)
                                            {"once the next level has arrived", 1.3, "LevelB", 1}}) {
         SCOPED_TRACE(c.what);
         t = std::make_unique<TestRuntime>(Assets());
-        Start("House_1");
+        ASSERT_NO_FATAL_FAILURE(Start("House_1"));
         auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
         gc().LoadNextLevel();
         t->Seconds(c.after);
@@ -219,7 +219,7 @@ TEST_F(GameFixture, ACalledOffChangeGivesBackTheLevelTheSaveTheCoverAndTheGuard)
 
 TEST_F(GameFixture, OneChoiceAtATimeWhateverKindOfChangeCameFirst) {
     // A new game asked for while continuing fades is refused, as a door is while a new game loads.
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadNextLevel();
     t->Seconds(0.3);
     gc().LoadFirstLevel();
@@ -237,7 +237,7 @@ TEST_F(GameFixture, OneChoiceAtATimeWhateverKindOfChangeCameFirst) {
 }
 
 TEST_F(GameFixture, GoingStraightToASceneWinsOverTheChangeUnderWay) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadNextLevel();
     t->Seconds(0.5);
     gc().GoToSceneNow("MainMenu");

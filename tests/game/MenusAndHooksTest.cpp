@@ -37,7 +37,7 @@ protected:
     std::shared_ptr<RecordingAdKit> kit = std::make_shared<RecordingAdKit>();
     void SetUp() override {
         (*t)->SetAdKit(kit);
-        Start("Plain");
+        ASSERT_NO_FATAL_FAILURE(Start("Plain"));
     }
 };
 using Calls = std::vector<std::string>;
@@ -95,7 +95,7 @@ TEST_F(HooksFixture, NativeMessageKeysAndVideoEvents) {
 TEST_F(GameFixture, CreditsEraseTheSaveAndItsButtonsGoStraightToTheirScenes) {
     auto kit = std::make_shared<RecordingAdKit>();
     (*t)->SetAdKit(kit);
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadCredits();
     Settle();
     EXPECT_FALSE(SaveManager::LoadLevel());
@@ -106,7 +106,7 @@ TEST_F(GameFixture, CreditsEraseTheSaveAndItsButtonsGoStraightToTheirScenes) {
 }
 
 TEST_F(GameFixture, RestartScreenReloadsTheSavedLevelOnATapAndIgnoresRepeats) {
-    Start("LevelB");
+    ASSERT_NO_FATAL_FAILURE(Start("LevelB"));
     gc().LoadRestartScene();
     Settle();
     for (int i = 0; i < 3; ++i) {

@@ -95,7 +95,7 @@ TEST_F(PauseMenuFixture, EveryScreenOfThePauseMenuLiesAboveTheFadeCoverAndTakesT
         engine::ScreenRect r = engine::ComputeRect(rt().Find(name), rt().ui().canvasSize());
         return (r.min + r.max) * 0.5f;
     };
-    auto order = [&](const char* name) { return rt().Find(name)->GetComponentInParent<engine::Canvas>()->sortOrder; };
+    auto order = [&](const char* name) { return t->Must(name)->GetComponentInParent<engine::Canvas>()->sortOrder; };
     int cover = order("Persistent/Transition/Canvas/Cover");
     EXPECT_GT(order("ResumeButton"), cover) << "a pause during a fade is not hidden by it";
     EXPECT_EQ(rt().ui().HitTest(centre("ResumeButton")), rt().Find("ResumeButton"));

@@ -16,7 +16,7 @@ protected:
         Tap();  // idle until the first tap
         t->Frames(1);
         ASSERT_STATE(player, MOVEMENT);
-        rt().Find("Mom")->SetActive(false);  // room to walk
+        t->Must("Mom")->SetActive(false);  // room to walk
     }
     float HorizontalSpeed() {
         glm::vec3 v = movement().CurrentMovementVelocity();

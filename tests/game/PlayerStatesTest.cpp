@@ -41,7 +41,7 @@ TEST_F(PlayerStatesFixture, DyingTwiceRaisesTwiceAndTheFootstepsStopOnLeavingMov
 
 TEST_F(PlayerStatesFixture, FootstepsStartOnTheNextFrameAndAreSpacedByClipPlusPause) {
     Footsteps& steps = *player->footsteps;
-    rt().Find("Player")->transform()->setPosition({0, 0, 0});
+    t->Must("Player")->transform()->setPosition({0, 0, 0});
     steps.StartFootsteps();
     t->Frames(1);
     int playing = 0;
@@ -87,7 +87,7 @@ TEST_F(PlayerStatesFixture, FootstepsSoundOfTheFloorUnderThePlayer) {
             box->isTrigger = true;
             if (*c.overlay) area->AddComponent<FloorSurface>()->surface = c.overlay;
         }
-        rt().Find("Player")->transform()->setPosition({x, 50, 0});
+        t->Must("Player")->transform()->setPosition({x, 50, 0});
         t->Frames(1);
         EXPECT_EQ(&steps.GetFootstepSfx(), c.expected);
         steps.StopAll();

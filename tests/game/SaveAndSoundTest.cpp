@@ -7,14 +7,14 @@
 #include "game/core/SaveManager.h"
 
 TEST_F(GameFixture, FreshInstallationGivesTheDefaults) {
-    Start("Plain");
+    ASSERT_NO_FATAL_FAILURE(Start("Plain"));
     EXPECT_FALSE(SaveManager::LoadLevel());
     EXPECT_FLOAT_EQ(SaveManager::LoadSensitivity(), 3.5f);
     EXPECT_FLOAT_EQ(SaveManager::LoadVolume(), 0.5f);
 }
 
 TEST_F(GameFixture, SavedValuesAreFlushedAtOnceAndDeletingLogsAnEmptyName) {
-    Start("Plain");
+    ASSERT_NO_FATAL_FAILURE(Start("Plain"));
     int volumeEvents = 0;
     SaveManager::SaveLevel("LevelB");
     SaveManager::SaveVolume(0.8f);  // nobody listens: still stored
@@ -34,14 +34,14 @@ TEST_F(GameFixture, SavedValuesAreFlushedAtOnceAndDeletingLogsAnEmptyName) {
 
 TEST_F(GameFixture, SavedVolumeIsTheMasterVolume) {
     (*t)->store().SetFloat("VOLUME", 0.3f);
-    Start("Boot");
+    ASSERT_NO_FATAL_FAILURE(Start("Boot"));
     EXPECT_FLOAT_EQ((*t)->audio().masterVolume(), 0.3f);
     SaveManager::SaveVolume(0.9f);
     EXPECT_FLOAT_EQ((*t)->audio().masterVolume(), 0.9f);
 }
 
 TEST_F(GameFixture, DetachedSoundsOverlapOutliveTheirSourceAndEndWithTheClipLength) {
-    Start("Boot");
+    ASSERT_NO_FATAL_FAILURE(Start("Boot"));
     engine::GameObject* owner = (*t)->CreateObject("Radio");
     owner->transform()->setPosition({1, 2, 3});
     auto* src = owner->AddComponent<engine::AudioSource>();
@@ -69,7 +69,7 @@ TEST_F(GameFixture, DetachedSoundsOverlapOutliveTheirSourceAndEndWithTheClipLeng
 }
 
 TEST_F(GameFixture, SceneChangeCutsDetachedSounds) {
-    Start("House_1");
+    ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     engine::GameObject* owner = (*t)->CreateObject("Radio");
     auto* src = owner->AddComponent<engine::AudioSource>();
     std::string error;
@@ -81,7 +81,7 @@ TEST_F(GameFixture, SceneChangeCutsDetachedSounds) {
 }
 
 TEST_F(GameFixture, PlaySoundWithoutAClipWarns) {
-    Start("Boot");
+    ASSERT_NO_FATAL_FAILURE(Start("Boot"));
     auto* src = (*t)->CreateObject("Mute")->AddComponent<engine::AudioSource>();
     AudioController::instance->PlaySound(src);
     AudioController::instance->PlaySound(nullptr);
@@ -91,7 +91,7 @@ TEST_F(GameFixture, PlaySoundWithoutAClipWarns) {
 TEST_F(GameFixture, AFailedSaveIsNeitherLoggedAsSavedNorSilent) {
     std::filesystem::create_directory(t->dataDir() / "prefs.json");  // in the way of every save
     t->Restart();
-    Start("Plain");
+    ASSERT_NO_FATAL_FAILURE(Start("Plain"));
     int failures = 0;
     auto id = SaveManager::OnSaveFailedEvent.Subscribe([&] { ++failures; });
     SaveManager::SaveLevel("LevelB");
@@ -105,7 +105,7 @@ TEST_F(GameFixture, AFailedSaveIsNeitherLoggedAsSavedNorSilent) {
 // A place's bed of ambience follows the fade cover: silent under a black screen, full once it
 // clears; other sounds are left alone.
 TEST_F(GameFixture, AmbienceFadesWithTheScreenAndOtherSoundsDoNot) {
-    Start("Boot");
+    ASSERT_NO_FATAL_FAILURE(Start("Boot"));
     auto* cover = (*t)->CreateObject("Cover")->AddComponent<engine::Image>();
     AudioController::instance->fadeCover = cover;
     auto* bed = (*t)->CreateObject("Bed")->AddComponent<engine::AudioSource>();

@@ -33,7 +33,7 @@ protected:
         Load();
         seats = player->playerSeatHandler.get();
         ASSERT_NE(seats, nullptr) << "the rig's seat handler is the player's";
-        sofa = rt().Find("Sofa")->GetComponent<Seat>();
+        sofa = t->Must("Sofa")->GetComponent<Seat>();
         seats->OnPlayerTookSeat.Subscribe([this] { ++took; });
         seats->OnPlayerExitedSeat.Subscribe([this] { ++exited; });
     }
@@ -190,7 +190,7 @@ TEST_F(SeatedStates, WaitingForMotherTheViewTurnsThePromptStaysBlankAndHerTalkSt
 }
 
 TEST_F(SeatedStates, WaitingWithNoSpeakerInTheSceneLogsAndStaysSeated) {
-    rt().Find("Mom")->SetActive(false);
+    t->Must("Mom")->SetActive(false);
     player->fsm.SetCurrentState(Key::SITTING_TALKING);
     t->Seconds(5.5);
     EXPECT_TRUE(log.Contains("Cannot engage conversation. No Speaker found in scene"));

@@ -51,7 +51,7 @@ TEST_F(SettingsFixture, ASavedValueOutOfRangeFallsBackOnItsOwnAndTheRestIsKept) 
     rt().store().SetString("WINDOW_SIZE", "huge");
     rt().store().SetString("LEVEL", "Mart_1");
     rt().store().Flush();
-    Again();
+    ASSERT_NO_FATAL_FAILURE(Again());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_FLOAT_EQ(GameSettings::Get(c.setting), c.read);
@@ -91,7 +91,7 @@ TEST_F(SettingsFixture, SteppingSnapsToTheStepStaysInRangeAndFlipsSwitches) {
 TEST_F(SettingsFixture, EveryRowOfTheScreenInThePauseMenuIsAppliedAtOnceAndKeptAfterARestart) {
     Load();
     ASSERT_NE(rt().Find("Crosshair"), nullptr);
-    auto* crosshair = rt().Find("Crosshair")->GetComponent<engine::Image>();
+    auto* crosshair = t->Must("Crosshair")->GetComponent<engine::Image>();
     auto* dialogue = DialogueBoxController::instance.get();
     ASSERT_TRUE(dialogue && dialogue->dialogueText);
     float designedText = dialogue->dialogueText->fontSize;
@@ -105,8 +105,8 @@ TEST_F(SettingsFixture, EveryRowOfTheScreenInThePauseMenuIsAppliedAtOnceAndKeptA
     for (const char* button : {"VolumeMore", "VolumeMore", "SensitivityLess", "InvertLookMore", "FullscreenMore",
                                "WindowSizeMore", "SubtitleSizeMore", "CaptionsMore", "CrosshairMore"})
         EXPECT_TRUE(Click(button)) << button;
-    EXPECT_EQ(rt().Find("VolumeValue")->GetComponent<engine::Label>()->text, "70%");
-    EXPECT_EQ(rt().Find("CrosshairValue")->GetComponent<engine::Label>()->text, "开");
+    EXPECT_EQ(t->Must("VolumeValue")->GetComponent<engine::Label>()->text, "70%");
+    EXPECT_EQ(t->Must("CrosshairValue")->GetComponent<engine::Label>()->text, "开");
 
     EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.7f);
     EXPECT_FLOAT_EQ(movement().mouseSensitivity, 3.0f);
@@ -122,10 +122,10 @@ TEST_F(SettingsFixture, EveryRowOfTheScreenInThePauseMenuIsAppliedAtOnceAndKeptA
     float inverted = PitchAfterLookingUp();
     EXPECT_LT(upright * inverted, 0) << "inverted look tilts the other way";
 
-    Again();
+    ASSERT_NO_FATAL_FAILURE(Again());
     EXPECT_FLOAT_EQ(movement().mouseSensitivity, 3.0f);
     EXPECT_TRUE(movement().invertLook);
-    EXPECT_TRUE(rt().Find("Crosshair")->GetComponent<engine::Image>()->enabled());
+    EXPECT_TRUE(t->Must("Crosshair")->GetComponent<engine::Image>()->enabled());
     EXPECT_FLOAT_EQ(DialogueBoxController::instance->dialogueText->fontSize, designedText * 1.25f);
     EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.7f);
 }
@@ -145,7 +145,7 @@ TEST_F(SettingsFixture, ThePauseKeyLeavesTheSettingsBeforeThePauseMenu) {
 
 TEST_F(SettingsFixture, StorySoundsAreCaptionedOnlyWithCaptionsOnAndForAWhile) {
     Load();
-    engine::Label* caption = rt().Find("SoundCaption")->GetComponent<engine::Label>();
+    engine::Label* caption = t->Must("SoundCaption")->GetComponent<engine::Label>();
     auto play = [&](const char* clipName) {
         auto* source = rt().CreateObject(std::string("Speaker_") + clipName)->AddComponent<engine::AudioSource>();
         std::string error;
@@ -154,13 +154,13 @@ TEST_F(SettingsFixture, StorySoundsAreCaptionedOnlyWithCaptionsOnAndForAWhile) {
         source->Play();
         t->Frames(1);
     };
-    play("scream");
+    ASSERT_NO_FATAL_FAILURE(play("scream"));
     EXPECT_EQ(caption->text, "") << "captions are off by default";
     GameSettings::Set(GameSettings::captions, 1);
-    play("horn");
+    ASSERT_NO_FATAL_FAILURE(play("horn"));
     EXPECT_EQ(caption->text, "[喇叭声]");
     t->Seconds(1);
-    play("footstep_wood");
+    ASSERT_NO_FATAL_FAILURE(play("footstep_wood"));
     EXPECT_EQ(caption->text, "[喇叭声]") << "footsteps carry no caption";
     t->Seconds(2);
     EXPECT_EQ(caption->text, "");

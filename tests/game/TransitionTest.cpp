@@ -28,7 +28,7 @@ TEST_F(GameFixture, FadesWaitTheAnimationTimeWhateverTheSpeed) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         t = std::make_unique<TestRuntime>(Assets());
-        Start("Boot");
+        ASSERT_NO_FATAL_FAILURE(Start("Boot"));
         TransitionController& tc = *TransitionController::instance;
         engine::Animator* anim = tc.animator.get();
         auto* runner = (*t)->CreateObject("runner")->AddComponent<Runner>();

@@ -11,7 +11,7 @@ protected:
     ::Clown& figure() { return *rt().FindObjectOfType<::Clown>(true); }
     engine::GameObject& object() { return *figure().gameObject(); }
     engine::AudioSource& horn() { return *object().transform()->Find("Horn")->gameObject()->GetComponent<engine::AudioSource>(); }
-    glm::vec3 start() { return rt().Find("Doorway/ScareStart")->transform()->position(); }
+    glm::vec3 start() { return t->Must("Doorway/ScareStart")->transform()->position(); }
     void Run() {
         object().SetActive(true);
         figure().StartSequence(figure().StartGoofyRunForward());
@@ -67,7 +67,7 @@ TEST_F(ScareClownAgain, PausedItStandsStillAndEachRunStartsAtTheSpot) {
     EXPECT_FALSE(go->activeSelf());
     go->SetActive(true);
     figure().StartSequence(figure().StartGoofyRunForward());
-    EXPECT_LT(glm::distance(go->transform()->position(), rt().Find("Doorway/ScareStart")->transform()->position()), 0.2f);
+    EXPECT_LT(glm::distance(go->transform()->position(), t->Must("Doorway/ScareStart")->transform()->position()), 0.2f);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ using Key = MotherFSMStateType;
 
 class MotherSeizure : public CharacterFpsFixture {
 protected:
-    engine::AudioSource& scream() { return *rt().Find("Mother/Sfx/Scream")->GetComponent<engine::AudioSource>(); }
-    engine::Animator& body() { return *rt().Find("Mother/Body/Model")->GetComponent<engine::Animator>(); }
+    engine::AudioSource& scream() { return *t->Must("Mother/Sfx/Scream")->GetComponent<engine::AudioSource>(); }
+    engine::Animator& body() { return *t->Must("Mother/Body/Model")->GetComponent<engine::Animator>(); }
 };
 
 TEST_P(MotherSeizure, SheRisesOneUnitInThreeSecondsThenScreamsForSix) {
@@ -78,7 +78,7 @@ TEST_F(MotherBody, TheHandHoldsOneThingAtItsOriginAndDestroysItOnce) {
     engine::Handle<engine::GameObject> held(bowl);
     mother->objectHolder->HoldObject(bowl);
     EXPECT_TRUE(log.Contains("Mother is holding CompletedNatureBowl"));
-    engine::Transform* hand = rt().Find("Mother/Body/Hand")->transform();
+    engine::Transform* hand = t->Must("Mother/Body/Hand")->transform();
     EXPECT_EQ(bowl->transform()->parent(), hand);
     EXPECT_NEAR(glm::distance(bowl->transform()->position(), hand->position()), 0, 1e-5);
     mother->objectHolder->DestroyHeldObject();
@@ -96,7 +96,7 @@ TEST_F(MotherBody, SheWalksToTheChairSitsAndTheScriptHearsAfterHer) {
     EXPECT_FALSE(agent.enabled());
     path.SetDestination(chair);
     mother->fsm->SetCurrentState(Key::WALK_TO_CHAIR);
-    EXPECT_EQ(rt().Find("Mother/Body/Model")->GetComponent<engine::Animator>()->currentState(), "Walking");
+    EXPECT_EQ(t->Must("Mother/Body/Model")->GetComponent<engine::Animator>()->currentState(), "Walking");
     path.OnTargetReachedEvent.Subscribe([&] {
         order.push_back(log.Contains("Mother reached chair") ? "script after the mother" : "script first");
         agent.setEnabled(false);

@@ -166,7 +166,7 @@ TEST_F(MotherClownRoom, HarmlessOrFakeClownsPassThroughThePlayer) {
 TEST_F(MotherClownRoom, BeatenToDeathWithThePanLeavingBloodForEveryHit) {
     // Pick the pan up off its crate.
     PlacePlayer({-2, 0, -4.6f}, 0);
-    LookAt(rt().Find("Pan")->transform()->position());
+    LookAt(t->Must("Pan")->transform()->position());
     t->Frames(1);
     rt().actions().Press("GInteract");
     t->Frames(2);
@@ -225,14 +225,14 @@ TEST(MotherClownPack, ThirtyChasersCloseInWithoutPilingIntoOnePoint) {
     auto tmpl = t->assets().Get<engine::TemplateAsset>("MotherClown", error);
     ASSERT_TRUE(tmpl) << error;
     std::vector<MotherClown*> pack;
-    for (engine::Transform* spawn : t->Find("Spawns")->transform()->children()) {
+    for (engine::Transform* spawn : t.Must("Spawns")->transform()->children()) {
         auto* clown = t->Instantiate(*tmpl, spawn->position(), glm::quat(1, 0, 0, 0))->GetComponent<MotherClown>();
         clown->killsYouUponTouch = false;
         clown->fsm.SetCurrentState(MotherClownStateType::CHASING);
         clown->pathController->SetMoveSpeed(2.5f);
         pack.push_back(clown);
     }
-    const glm::vec3 quarry = t->FindObjectOfType<Player>()->transform()->position();
+    const glm::vec3 quarry = t.MustFind<Player>()->transform()->position();
     t.Seconds(25);
     float closest = 1e9f;
     int near = 0;

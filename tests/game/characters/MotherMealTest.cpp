@@ -16,8 +16,8 @@ protected:
     void SetUp() override { Load(std::get<0>(GetParam())); }
 
     MotherInteractableHandler& handler() { return *mother->interactableHandler; }
-    engine::Animator& body() { return *rt().Find("Mother/Body/Model")->GetComponent<engine::Animator>(); }
-    engine::AudioSource& eating() { return *rt().Find("Mother/Sfx/Eating")->GetComponent<engine::AudioSource>(); }
+    engine::Animator& body() { return *t->Must("Mother/Body/Model")->GetComponent<engine::Animator>(); }
+    engine::AudioSource& eating() { return *t->Must("Mother/Sfx/Eating")->GetComponent<engine::AudioSource>(); }
     IInventoryItem* Bowl(const std::string& templ) { return Spawn(templ, {4, 1, -2})->GetComponent<Item>(); }
 };
 
@@ -37,7 +37,7 @@ TEST_P(MotherMeal, BurstsOfNoiseThenTheBowlGoesAndSheSitsAgain) {
     engine::Handle<engine::GameObject> bowlObject(bowl->gameObject());
     ASSERT_TRUE(handler().InteractUsingItem(bowl));
     EXPECT_TRUE(state_checks::InState("mother", *mother, eatingState));
-    EXPECT_EQ(bowlObject->transform()->parent(), rt().Find("Mother/Body/Hand")->transform());
+    EXPECT_EQ(bowlObject->transform()->parent(), t->Must("Mother/Body/Hand")->transform());
     EXPECT_NEAR(glm::length(bowlObject->transform()->localPosition()), 0, 1e-5);
     EXPECT_EQ(body().currentState(), "Eating");
     EXPECT_EQ(handler().GetInteractionPrompt().Prompt(), "");
@@ -117,7 +117,7 @@ TEST_F(MotherAwaiting, LeavingByAnySwitchRefusesAndDetaches) {
     EXPECT_FALSE(handler().InteractUsingItem(Spawn("CompletedNatureBowl")->GetComponent<Item>()));
     EXPECT_EQ(heard, 0);
     EXPECT_STATE(mother, STANDING);
-    EXPECT_EQ(rt().Find("Mother/Body/Model")->GetComponent<engine::Animator>()->currentState(), "Stand");
+    EXPECT_EQ(t->Must("Mother/Body/Model")->GetComponent<engine::Animator>()->currentState(), "Stand");
 }
 
 TEST_F(MotherAwaiting, AHandOverWithNobodyListeningStillCountsAsAccepted) {

@@ -25,7 +25,7 @@ protected:
         detector().OnPlayerLooking.Subscribe([this] { ++looks; });
     }
     PlayerDetector& detector() { return *mother->playerDetector; }
-    glm::vec3 Middle() { return rt().Find("Mother/Body")->GetComponent<engine::BoxCollider>()->bounds().center; }
+    glm::vec3 Middle() { return t->Must("Mother/Body")->GetComponent<engine::BoxCollider>()->bounds().center; }
     bool Has(const std::vector<Player*>& list, Player* p) { return std::find(list.begin(), list.end(), p) != list.end(); }
     int looks = 0;
 };

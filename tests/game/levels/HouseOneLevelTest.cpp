@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(a) << error;
         return a ? a->dialogue : std::vector<std::string>{};
     }
-    PlayerTrigger* Trigger(const std::string& name) { return t->Find(name)->GetComponent<PlayerTrigger>(); }
+    PlayerTrigger* Trigger(const std::string& name) { return t.Must(name)->GetComponent<PlayerTrigger>(); }
 
     // What the interactor does when the player uses something in reach.
     void Use(IInteractable* target) {
@@ -74,7 +74,7 @@ protected:
         ASSERT_STATE(player, IDLE);
     }
     void PlaceAndLook(glm::vec3 at, glm::vec3 target) { player_pose::FaceLevel(*player, at, target); }
-    glm::vec3 At(const std::string& name) { return t->Find(name)->transform()->position(); }
+    glm::vec3 At(const std::string& name) { return t.Must(name)->transform()->position(); }
 
     // Beats 1 and 2: the opening talk, after which she waits for cereal.
     void ThroughOpening() {
@@ -82,20 +82,20 @@ protected:
         t->actions().Press("GInteract");
         t.Seconds(1.3 + kTalkDelay + 0.3);
         ASSERT_STATE(player, CONVERSATION);
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
     }
     // Beats 1 to 4: the opening talk, the first bowl and her invitation to watch.
     void ThroughFirstBowl() {
-        ThroughOpening();
+        ASSERT_NO_FATAL_FAILURE(ThroughOpening());
         engine::GameObject* bowl = t->Instantiate(*Template("CompletedNatureBowl"), glm::vec3(0), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(mother->interactableHandler->InteractUsingItem(bowl->GetComponent<Item>()));
         t.Seconds(9.75 + 0.05);
         ASSERT_STATE(player, CONVERSATION);
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
     }
     // Beats 5 and 6: the glitched advert, as the second seated scene runs it, and three smacks.
     void ThroughSmacks() {
-        ThroughFirstBowl();
+        ASSERT_NO_FATAL_FAILURE(ThroughFirstBowl());
         level->StartSequence(level->PlayGlitchedCommerical());
         t.Frames(2);
         level->SetMotherDialogueMakeItWork();
@@ -105,16 +105,16 @@ protected:
     void ThroughStoreRequest() {
         ThroughSmacks();
         t.Seconds(3.1);
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
         PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("Doorway") + glm::vec3(0, 1, 0));
         t.Frames(2);
         t.Seconds(1.6);
         ASSERT_STATE(player, CONVERSATION);
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
     }
     // Beats 10 and 11: she walks back and sits.
     void ThroughMotherSeated() {
-        ThroughStoreRequest();
+        ASSERT_NO_FATAL_FAILURE(ThroughStoreRequest());
         for (int i = 0; i < 60 * 20 && !IN_STATE(mother, SITTING); ++i) t.Frames(1);
         ASSERT_STATE(mother, SITTING);
     }
@@ -154,8 +154,8 @@ TEST_F(HouseOneLevel, EveryBowlTheFirstKitchenOffersLeadsOnToHerInvitation) {
     ASSERT_FALSE(cereals.empty());
     for (const std::string& cereal : cereals) {
         SCOPED_TRACE(cereal);
-        LoadHouse();
-        ThroughOpening();
+        ASSERT_NO_FATAL_FAILURE(LoadHouse());
+        ASSERT_NO_FATAL_FAILURE(ThroughOpening());
         for (const std::string& thing : {cereal, std::string("BowlStack"), std::string("InteractableBowl"),
                                          std::string("Milk"), std::string("InteractableBowl"),
                                          std::string("InteractableBowl")}) {
@@ -170,11 +170,11 @@ TEST_F(HouseOneLevel, EveryBowlTheFirstKitchenOffersLeadsOnToHerInvitation) {
 }
 
 TEST_F(HouseOneLevel, AfterTheFirstMealSheInvitesThePlayerToTheTelevision) {
-    ThroughFirstBowl();
+    ASSERT_NO_FATAL_FAILURE(ThroughFirstBowl());
     EXPECT_EQ(MotherLines(), Lines("mother_invite_watch"));
     EXPECT_STATE(mother, SITTING);
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::SITTING_INTRO_TWO);
-    Use(t->Find("Sofa")->GetComponent<Seat>());
+    Use(t.Must("Sofa")->GetComponent<Seat>());
     EXPECT_STATE(player, SITTING_INTRO_TWO) << "the seat handler asks the level";
     // The second seated scene: the advert breaks up at once, her words come 3 seconds after it.
     t.Frames(2);
@@ -188,7 +188,7 @@ TEST_F(HouseOneLevel, AfterTheFirstMealSheInvitesThePlayerToTheTelevision) {
 }
 
 TEST_F(HouseOneLevel, TheThirdSmackFixesTheTelevisionAndHerSecondRequestFollowsThreeSecondsLater) {
-    ThroughFirstBowl();
+    ASSERT_NO_FATAL_FAILURE(ThroughFirstBowl());
     level->StartSequence(level->PlayGlitchedCommerical());
     t.Frames(2);
     EXPECT_EQ(level->GetNextPlayerSittingState(), PlayerFSMStateType::TV);
@@ -217,7 +217,7 @@ TEST_F(HouseOneLevel, TheThirdSmackFixesTheTelevisionAndHerSecondRequestFollowsT
 TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen) {
     ThroughSmacks();
     t.Seconds(3.1);
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     // Walking in with her out of view: she is moved, but nothing is said yet.
     PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("TV"));
     t.Frames(2);
@@ -227,7 +227,7 @@ TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen
     EXPECT_LT(glm::distance(mother->transform()->position(), At("Doorway")), 1e-4f);
     EXPECT_EQ(chair->GetComponent<engine::Animator>()->currentState(), "RockingChair_Idle");
     EXPECT_EQ(MotherLines(), Lines("mother_store_request"));
-    auto* appear = t->Find("MotherAppearSfx")->GetComponent<engine::AudioSource>();
+    auto* appear = t.Must("MotherAppearSfx")->GetComponent<engine::AudioSource>();
     t.Seconds(1);
     EXPECT_FALSE(appear->isPlaying());
     // Turning round: the sound at 0.2 seconds, her words at 1.5.
@@ -241,13 +241,13 @@ TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen
     EXPECT_STATE(player, IDLE);
     t.Seconds(0.1);
     EXPECT_STATE(player, CONVERSATION);
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     t.Seconds(3);
     EXPECT_STATE(player, IDLE) << "looking at her again does nothing more";
 }
 
 TEST_F(HouseOneLevel, HerErrandToldSheWalksBackAndRocksInHerChair) {
-    ThroughStoreRequest();
+    ASSERT_NO_FATAL_FAILURE(ThroughStoreRequest());
     EXPECT_STATE(mother, WALK_TO_CHAIR);
     EXPECT_TRUE(log.Contains("<color=#FF6347>Position: (2.20, 0.00, -2.60)</color>"));
     // The door is still only locked while she walks.
@@ -270,7 +270,7 @@ TEST_F(HouseOneLevel, TheLockedDoorSendsThePlayerToHerPurseAndTheMoneyOpensIt) {
     PlaceAndLook(At("PurseFallTrigger") - glm::vec3(0, 1, 0), At("PurseSpot"));
     t.Frames(2);
     EXPECT_FALSE(Trigger("PurseFallTrigger")->HasInvoked());
-    ThroughMotherSeated();
+    ASSERT_NO_FATAL_FAILURE(ThroughMotherSeated());
     Use(door);
     EXPECT_EQ(MotherLines(), Lines("mother_grab_cash"));
     t.Seconds(1.9);
@@ -279,7 +279,7 @@ TEST_F(HouseOneLevel, TheLockedDoorSendsThePlayerToHerPurseAndTheMoneyOpensIt) {
     EXPECT_STATE(player, CONVERSATION);
     EXPECT_TRUE(purse->interactable);
     EXPECT_TRUE(Trigger("PurseFallTrigger")->isTriggerEnabled);
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     Use(door);
     t.Seconds(2.5);
     EXPECT_STATE(player, IDLE) << "later locked tries say nothing more";

@@ -47,11 +47,11 @@ protected:
         mother = t->FindObjectOfType<Mother>();
         clown = t->FindObjectOfType<MotherClown>(true);
         ASSERT_TRUE(level && player && mother && clown);
-        door = t->Find("Front Door")->GetComponent<Door>();
+        door = t.Must("Front Door")->GetComponent<Door>();
         for (const char* name : {"Living Room Light", "Kitchen Light", "Hall Light"})
-            lights.push_back(t->Find(name)->GetComponent<engine::Light>());
-        lightSwitch = t->Find("House Two Level/LightSwitchSfx")->GetComponent<engine::AudioSource>();
-        horn = t->Find("House Two Level/HornSfx")->GetComponent<engine::AudioSource>();
+            lights.push_back(t.Must(name)->GetComponent<engine::Light>());
+        lightSwitch = t.Must("House Two Level/LightSwitchSfx")->GetComponent<engine::AudioSource>();
+        horn = t.Must("House Two Level/HornSfx")->GetComponent<engine::AudioSource>();
         t.Frames(1);
     }
 
@@ -86,7 +86,7 @@ protected:
     // is handed a Bonkeroo bowl, she eats, she has her fit, the lights flicker out and back.
     void PlayToTheChase() {
         t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
         std::string error;
         auto bowl = t->assets().Get<engine::TemplateAsset>("CompletedBonkerooBowl", error);
         ASSERT_TRUE(bowl) << error;
@@ -99,7 +99,7 @@ protected:
         Face({0, 0, -3.5f}, m);  // back in the hall, out of reach of what takes her place
         for (int i = 0; !Talking() && i < FramesFor(15); ++i) t.Frames(1);
         ASSERT_TRUE(Talking()) << "her fit begins with words";
-        FinishConversation();
+        ASSERT_NO_FATAL_FAILURE(FinishConversation());
         ASSERT_STATE(mother, SEIZURE);
         for (int i = 0; !clown->gameObject()->activeSelf() && i < FramesFor(9); ++i) t.Frames(1);
         ASSERT_TRUE(clown->gameObject()->activeSelf());
@@ -126,18 +126,18 @@ TEST_F(HouseTwo, ComesHomeWithTheCerealQuietlyAndMotherAsksForABowlAfterOneAndAH
     t.Frames(1);
     EXPECT_TRUE(Talking());
     EXPECT_STATE(mother, AWAITING_CEREAL);
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     EXPECT_NE(mother->interactableHandler->GetInteractionPrompt().Prompt().find("给妈妈麦片"), std::string::npos);
 }
 
 TEST_F(HouseTwo, TheFlickerClicksEverySwitchEndsLitThenTheBlackoutSwapsMotherForTheClown) {
     t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     // The meal's end hands over to the fit; the words come two seconds later.
     level->StartMotherConvulsing();
     t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
     ASSERT_TRUE(Talking());
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     ASSERT_STATE(mother, SEIZURE);
 
     int switches = 0, lastOn = 0, frames = 0;
@@ -171,7 +171,7 @@ TEST_F(HouseTwo, TheFlickerClicksEverySwitchEndsLitThenTheBlackoutSwapsMotherFor
 }
 
 TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
-    PlayToTheChase();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheChase());
     ASSERT_FALSE(HasFailure());
 
     // Before the kill the door only rattles.
@@ -181,7 +181,7 @@ TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
     EXPECT_FALSE(GameController::instance->isLoading());
     EXPECT_EQ(Scene(), "House_2");
 
-    auto* pan = t->Find("Pan")->GetComponent<Weapon>();
+    auto* pan = t.Must("Pan")->GetComponent<Weapon>();
     ASSERT_TRUE(player->inventory->Add(pan, false));
     player->inventory->EquipItem(player->inventory->Count() - 1, true);
     clown->killsYouUponTouch = false;  // it may catch up while being beaten
@@ -210,15 +210,15 @@ TEST_F(HouseTwo, BeatingTheClownWithThePanOpensTheFrontDoorToTheNextLevel) {
 
 TEST_F(HouseTwo, AClownBeatenInTheDarkStillOpensTheDoorAndIsNotRaisedToChase) {
     t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     level->StartMotherConvulsing();
     t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     for (int i = 0; !clown->gameObject()->activeSelf() && i < FramesFor(9); ++i) t.Frames(1);
     ASSERT_TRUE(clown->gameObject()->activeSelf());
     ASSERT_EQ(LightsOn(), 0);
 
-    auto* pan = t->Find("Pan")->GetComponent<Weapon>();
+    auto* pan = t.Must("Pan")->GetComponent<Weapon>();
     ASSERT_TRUE(player->inventory->Add(pan, false));
     player->inventory->EquipItem(player->inventory->Count() - 1, true);
     glm::vec3 c = clown->transform()->position();
@@ -238,10 +238,10 @@ TEST_F(HouseTwo, AClownBeatenInTheDarkStillOpensTheDoorAndIsNotRaisedToChase) {
 
 TEST_F(HouseTwo, StandingWhereTheClownAppearsIsDeathInTheDarkAndTheLightsStayOut) {
     t.Frames(FramesFor(HouseTwoLevelController::kFirstDialogueDelay));
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     level->StartMotherConvulsing();
     t.Frames(FramesFor(HouseTwoLevelController::kConvulsingDelay));
-    FinishConversation();
+    ASSERT_NO_FATAL_FAILURE(FinishConversation());
     glm::vec3 c = clown->transform()->position();
     Face(c, c + glm::vec3(0, 1, 1));
     for (int i = 0; !player->isDead && i < FramesFor(9); ++i) t.Frames(1);
@@ -253,7 +253,7 @@ TEST_F(HouseTwo, StandingWhereTheClownAppearsIsDeathInTheDarkAndTheLightsStayOut
 }
 
 TEST_F(HouseTwo, CaughtByTheClownTheLightsGoOutSilentlyTheHornSoundsAndTheRestartScreenLoads) {
-    PlayToTheChase();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheChase());
     ASSERT_FALSE(HasFailure());
     t.Seconds(0.5);  // the switch's click is long over
     ASSERT_FALSE(lightSwitch->isPlaying());

@@ -36,7 +36,7 @@ protected:
     double blackoutStart = 0;
     // Steps until the lights burst, and notes the time.
     void WalkIntoTheTrigger() {
-        glm::vec3 at = t->Find("Light Off Trigger")->transform()->position();
+        glm::vec3 at = t.Must("Light Off Trigger")->transform()->position();
         player().transform()->setPosition({at.x, 0.1f, at.z});
         for (int i = 0; i < 10 && !level->sfxLightBurst->isPlaying(); ++i) t.Frames(1);
         blackoutStart = t->time.time;
@@ -130,7 +130,7 @@ TEST_F(Mart, BlackoutFreezesThePlayerKillsTheWorkerAndBringsTheLightsBack) {
 
 TEST_F(Mart, ASecondWalkIntoTheTriggerStartsNoSecondBlackout) {
     level->triggerLightOff->isOneShot = false;
-    LiveThroughTheBlackout();
+    ASSERT_NO_FATAL_FAILURE(LiveThroughTheBlackout());
     WalkBackToTheDoor();
     WalkIntoTheTrigger();
     t.Seconds(1 + level->sfxLightBurstAfter->clip->length + 0.5);
@@ -141,7 +141,7 @@ TEST_F(Mart, ASecondWalkIntoTheTriggerStartsNoSecondBlackout) {
 TEST_F(Mart, TheDoorTalksOnlyOnceTheCerealIsTakenAndOpensOnlyAfterPayment) {
     EXPECT_FALSE(UseDoor());
     EXPECT_STATE(player(), IDLE) << "before the dark the door only rattles";
-    LiveThroughTheBlackout();
+    ASSERT_NO_FATAL_FAILURE(LiveThroughTheBlackout());
     EXPECT_FALSE(UseDoor());
     EXPECT_STATE(player(), IDLE) << "before the cereal the door only rattles";
 
@@ -160,7 +160,7 @@ TEST_F(Mart, TheDoorTalksOnlyOnceTheCerealIsTakenAndOpensOnlyAfterPayment) {
 }
 
 TEST_F(Mart, TheRegisterTakesMoneyOnlyOnce) {
-    LiveThroughTheBlackout();
+    ASSERT_NO_FATAL_FAILURE(LiveThroughTheBlackout());
     inventory().Add(&Cereal(), true);
     level->register_->PlaceMoney();
     EXPECT_FALSE(level->register_->Interaction(player().gameObject()));

@@ -209,7 +209,7 @@ TEST_F(OutsideWalks, CricketsChirpAfterRandomPausesUntilStopped) {
             lastTime = sfx->time();
         }
     };
-    watch(8 * (length + OutsideAudioController::kMaxPause));
+    ASSERT_NO_FATAL_FAILURE(watch(8 * (length + OutsideAudioController::kMaxPause)));
     ASSERT_GE(starts.size(), 8u);
     EXPECT_LE(starts[0], 2 * t.dt()) << "the first chirp comes with the first frame";
     double shortest = 1e9, longest = 0;
@@ -223,7 +223,7 @@ TEST_F(OutsideWalks, CricketsChirpAfterRandomPausesUntilStopped) {
     EXPECT_GT(longest - shortest, 0.5) << "the pauses vary";
     crickets->StopCricketsSfx();
     size_t before = starts.size();
-    watch(2 * (length + OutsideAudioController::kMaxPause));
+    ASSERT_NO_FATAL_FAILURE(watch(2 * (length + OutsideAudioController::kMaxPause)));
     EXPECT_LE(starts.size(), before + 1) << "at most the turn already begun plays";
     EXPECT_FALSE(sfx->isPlaying());
 }

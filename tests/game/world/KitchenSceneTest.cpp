@@ -59,7 +59,7 @@ TEST_F(Kitchen, BowlsOfBothCerealsFromTheSceneProps) {
         auto bowls = t->FindObjectsOfType<CerealRecipe>();
         ASSERT_EQ(bowls.size(), 1u) << "a second bowl while one is being made";
         CerealRecipe* bowl = bowls.front();
-        EXPECT_EQ(bowl->transform()->position(), t->Find("BowlSpawn")->transform()->position());
+        EXPECT_EQ(bowl->transform()->position(), t.Must("BowlSpawn")->transform()->position());
 
         EXPECT_EQ(Pour(bowl, "Milk"), "Add cereal first.");
         EXPECT_EQ(Pour(bowl, c.cereal), std::nullopt);
@@ -123,7 +123,7 @@ TEST_F(Kitchen, LockedDoorThenMoneyFromTheHandbagPaidAtTheRegister) {
     EXPECT_TRUE(reg->Interaction(nullptr));
     reg->PlaceMoney();
     EXPECT_EQ(paid, 1);
-    EXPECT_TRUE(t->Find("Register/MoneyOnCounter")->activeSelf());
+    EXPECT_TRUE(t.Must("Register/MoneyOnCounter")->activeSelf());
 }
 
 TEST_F(Kitchen, ThePanStrikesTheTarget) {
@@ -133,7 +133,7 @@ TEST_F(Kitchen, ThePanStrikesTheTarget) {
     EXPECT_EQ(target->CurrentHitPoints(), 3);
     ASSERT_TRUE(pan->Interaction(nullptr));
     EXPECT_FALSE(pan->boxCollider()->enabled());
-    pan->transform()->setPosition(t->Find("Target")->transform()->position());
+    pan->transform()->setPosition(t.Must("Target")->transform()->position());
     t.Frames(5);
     for (int swing = 0; swing < 2; ++swing) {
         pan->StartSequence(pan->UseWeapon());
