@@ -5,6 +5,7 @@
 #include "game/player/Footsteps.h"
 #include "game/player/PlayerInput.h"
 #include "game/world/FloorSurface.h"
+#include "tests/engine/TestRuntime.h"
 #include "tests/game/StateChecks.h"
 
 class PlayerStatesFixture : public PlayerFixture {
@@ -115,6 +116,24 @@ TEST_F(PlayerStatesFixture, PlayerInputIsPersistentAndDrivesTheTouchButtons) {
     EXPECT_EQ(rt().FindObjectsOfType<PlayerInput>().size(), 1u);
 }
 
+// A scene offers controls when a player in it is free to walk, look or get up at some moment of its
+// first seconds (a conversation only pages its lines); menus and screens have no player, and the bus
+// ride holds the player frozen until the driver's line, which cannot be skipped, ends it.
 TEST(PlayerInputScenes, IdleScenesAreTheOnesWithoutControls) {
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(PlayerInput::IsIdleScene(i), i == 0 || i == 1 || i == 7 || i == 8 || i == 9) << i;
+    TestRuntime t{TestRuntime::GameAssets()};
+    const auto& scenes = t->scenes().buildList();
+    ASSERT_GE(scenes.size(), 10u);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const std::string name = scenes[i].name;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(t->scenes().LoadSceneNow(name));
+        bool controls = false;
+        for (int frame = 0; frame < 5 * 60 && t->scenes().activeScene().name == name && !controls; ++frame) {
+            t.Frames(1);
+            Player* player = t->FindObjectOfType<Player>();
+            controls = player && player->CurrentStateKey() && !IN_STATE(player, FROZEN) && !IN_STATE(player, DEAD) &&
+                       !IN_STATE(player, CONVERSATION);
+        }
+        EXPECT_EQ(PlayerInput::IsIdleScene(static_cast<int>(i)), !controls);
+    }
 }
