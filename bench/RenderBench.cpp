@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "StreetScene.h"
 
 namespace {
 
@@ -25,7 +27,12 @@ struct Street {
         data = std::filesystem::temp_directory_path() / ("bonkeroo-bench-" + std::to_string(std::random_device{}()));
         engine::RuntimeConfig c;
         c.modelsDir = BONKEROO_BUILT_MODELS;
-        c.assetsDir = std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/render";
+        // The render fixture's meshes with the street laid out beside them.
+        c.assetsDir = data / "assets";
+        std::filesystem::create_directories(c.assetsDir / "scenes");
+        std::filesystem::copy(std::filesystem::path(BONKEROO_TEST_DIR) / "fixtures/render/meshes", c.assetsDir / "meshes");
+        std::ofstream(c.assetsDir / "build.json") << R"({"scenes": [{"name": "Street", "file": "scenes/Street.json"}]})";
+        std::ofstream(c.assetsDir / "scenes/Street.json") << street_scene::Build().dump(1);
         c.dataDir = data;
         rt = std::make_unique<engine::Runtime>(c);
         engine::sdl::WindowOptions w;
