@@ -4,6 +4,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Registry.h"
 #include "game/core/GameSettings.h"
@@ -27,9 +28,22 @@ void PlayerMovement::Fields(engine::FieldVisitor& v) {
     v.Field("slopeRayLength", slopeRayLength);
     v.Field("gravity", gravity);
     v.Field("jumpMultiplier", jumpMultiplier);
-    v.Field("jumpKey", jumpKey);
-    v.Field("runKey", runKey);
+    KeyField(v, "jumpKey", jumpKey);
+    KeyField(v, "runKey", runKey);
+    v.Field("runTouchButton", runTouchButton);
     v.Field("movementSpeed", movementSpeed);
+}
+
+// Keys are written by name in scene files ("LeftShift"); an unknown name is a scene error.
+void PlayerMovement::KeyField(engine::FieldVisitor& v, std::string_view name, engine::KeyCode& key) {
+    std::string text = key == engine::KeyCode::None ? "" : engine::KeyName(key);
+    v.Field(name, text);
+    key = text.empty() ? engine::KeyCode::None : engine::KeyFromName(text);
+    if (!text.empty() && key == engine::KeyCode::None) unknownKeys_.push_back(std::string(name) + ": no key named " + text);
+}
+
+void PlayerMovement::Validate(std::vector<std::string>& errors) const {
+    errors.insert(errors.end(), unknownKeys_.begin(), unknownKeys_.end());
 }
 
 void PlayerMovement::Start() {
@@ -101,8 +115,17 @@ void PlayerMovement::UpdateMovement() {
     SetMovementSpeed();
 }
 
+void PlayerMovement::StopWalking() {
+    currentDir = currentDirVelocity = glm::vec2(0);
+}
+
+bool PlayerMovement::RunHeld() const {
+    if (runKey != engine::KeyCode::None && Rt().input().GetKey(runKey)) return true;
+    return !runTouchButton.empty() && Rt().actions().touchButtonHeld(runTouchButton);
+}
+
 void PlayerMovement::SetMovementSpeed() {
-    float target = runKey != engine::KeyCode::None && Rt().input().GetKey(runKey) ? runSpeed : walkSpeed;
+    float target = RunHeld() ? runSpeed : walkSpeed;
     movementSpeed += (target - movementSpeed) * std::clamp(Rt().time.deltaTime * runBuildUpSpeed, 0.0f, 1.0f);
 }
 

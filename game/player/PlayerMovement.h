@@ -1,5 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -23,6 +25,7 @@ public:
     float jumpMultiplier = 0;
     engine::KeyCode jumpKey = engine::KeyCode::None;
     engine::KeyCode runKey = engine::KeyCode::None;
+    std::string runTouchButton;  // the phone's way to run: held like the run key; none set, none shown
     bool isJumping = false;
     float movementSpeed = 6;
     float cameraPitch = 0;
@@ -45,15 +48,22 @@ public:
     static float DampenedMovement(float value);
     void UpdateMouseLook();
     void UpdateMovement();
+    // Forgets the walk in progress, so the next walk starts from standing instead of lurching on.
+    void StopWalking();
     engine::Sequence ResetCameraPosition();
     engine::Sequence LerpCameraToCloseup(glm::vec3 startPos, glm::quat startRot, glm::vec3 endPos, glm::quat endRot);
 
     void Fields(engine::FieldVisitor& v) override;
+    void Validate(std::vector<std::string>& errors) const override;
 
 protected:
     void Start() override;
 
 private:
     bool OnSlope() const;
+    bool RunHeld() const;
     void SetMovementSpeed();
+    void KeyField(engine::FieldVisitor& v, std::string_view name, engine::KeyCode& key);
+
+    std::vector<std::string> unknownKeys_;
 };

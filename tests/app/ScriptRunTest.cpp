@@ -77,6 +77,20 @@ const Play kPlays[] = {
     {"LastStreetLeadsToTheBus", nullptr, "Outside_3", "outside_3_bus.txt", 0, "Bus", "", {0}, kClownScaresOnce},
     {"BeingCaughtOnTheLastStreetLeadsToTheRestartScreen", nullptr, "Outside_3", "outside_3_caught.txt", 0, "Outside_3",
      "", {0}, kClownScaresOnce},
+    // Which side the opening crowd comes from and how fast each runs are drawn at random: a
+    // player who looks about for two seconds after the fade-in still gets away walking.
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed1", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 1", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed2", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 2", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed3", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 3", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed4", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 4", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed5", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 5", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed6", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
+     "--seed 6", {0}, {{"Entering state: PlayerDeadState", 0}}},
     // A second choice during a fade either wins cleanly or is refused.
     {"ContinueThenNewGameDuringTheFade", "Mart_1", "Boot", "menu_continue_then_new_game.txt", 0, "Mart_1", "", kFrameRates},
     {"DoorThenMenuDuringTheFade", nullptr, "Outside_1", "door_then_menu.txt", 0, "Outside_1", "", kFrameRates},

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/game/PlayerFixture.h"
 #include "tests/game/StateChecks.h"
 
@@ -58,6 +60,46 @@ TEST_P(Movement, SpeedSettlesAtWalkSpeedOrBuildsUpToRunSpeedWhileTheRunKeyIsHeld
     float dt = 1.0f / fps, expected = 6;
     for (int i = 0; i < fps; ++i) expected += (10 - expected) * std::clamp(dt * 5, 0.0f, 1.0f);
     EXPECT_NEAR(movement().movementSpeed, expected, 1e-3);
+}
+
+TEST_P(Movement, TheRunKeyAndThePhonesRunButtonEachRunWhileHeldAndWalkOnceLetGo) {
+    movement().runKey = engine::KeyCode::LeftShift;
+    movement().runTouchButton = "Run";
+    struct Way {
+        const char* name;
+        std::function<void(bool)> hold;
+    };
+    for (const Way& way : {Way{"run key", [&](bool down) { rt().input().FeedKey(engine::KeyCode::LeftShift, down); }},
+                           Way{"run button", [&](bool down) { rt().actions().SetTouchButton("Run", down); }}}) {
+        SCOPED_TRACE(way.name);
+        rt().actions().SetAxis("Vertical", 1);
+        way.hold(true);
+        t->Seconds(2);
+        EXPECT_NEAR(movement().movementSpeed, movement().runSpeed, 0.01);
+        EXPECT_NEAR(HorizontalSpeed(), movement().runSpeed, 0.05);
+        way.hold(false);
+        t->Seconds(2);
+        EXPECT_NEAR(movement().movementSpeed, movement().walkSpeed, 0.01);
+        rt().actions().SetAxis("Vertical", 0);
+        t->Seconds(1);
+        player->transform()->setPosition({0, 0, 0});
+    }
+}
+
+// A conversation or a seat can interrupt a walk; the next walk must not carry the old one on.
+TEST_P(Movement, LeavingTheMovementStateForgetsTheWalkSoTheNextOneStartsFromStanding) {
+    rt().actions().SetAxis("Vertical", 1);
+    t->Seconds(1);
+    player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::IDLE);
+    rt().actions().SetAxis("Vertical", 0);
+    t->Frames(1);
+    Tap();
+    t->Frames(1);
+    ASSERT_EQ(player->CurrentStateName(), "MovementPlayerState");
+    glm::vec3 before = player->transform()->position();
+    t->Seconds(1);
+    glm::vec3 after = player->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(after.x - before.x, after.z - before.z)), 1e-3f);
 }
 
 TEST_P(Movement, PitchClampsAndLookOffStillStoresIt) {

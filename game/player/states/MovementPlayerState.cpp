@@ -21,4 +21,5 @@ void MovementPlayerState::Update() {
 
 void MovementPlayerState::Exit() {
     if (_player.footsteps) _player.footsteps->StopAll();
+    if (_player.playerMovement) _player.playerMovement->StopWalking();
 }

@@ -15,6 +15,8 @@
 #include "game/levels/OutsideThreeLevelController.h"
 #include "game/levels/OutsideTwoLevelController.h"
 #include "game/player/Inventory.h"
+#include "game/player/PlayerInteractor.h"
+#include "game/world/Door.h"
 #include "game/world/PlayerTrigger.h"
 #include "tests/engine/TestRuntime.h"
 #include "tests/game/StateChecks.h"
@@ -165,6 +167,25 @@ TEST_F(OutsideWalks, ThirdWalkBoardingTheBusLoadsTheRide) {
     EXPECT_TRUE(Logged("Player entered bus"));
     t.Seconds(3);
     EXPECT_EQ(Scene(), "Bus");
+}
+
+// The last walk ends at the bus or in death: the home door behind the player stays shut.
+TEST_F(OutsideWalks, ThirdWalkHomeDoorIsLockedAndLeadsNowhere) {
+    auto* level = Load<OutsideThreeLevelController>("Outside_3");
+    t.Frames(1);
+    for (MotherClown* clown : Clowns()) t->Destroy(clown->gameObject());
+    auto* door = t->Find("Home Door")->GetComponent<Door>();
+    ASSERT_NE(door, nullptr);
+    Player* player = level->player.get();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (door->Interaction(player->gameObject())) player->playerInteractor->OnInteractionOccurred.Raise(door);
+        t.Frames(1);
+    }
+    EXPECT_TRUE(door->isLocked);
+    t.Seconds(3);
+    EXPECT_EQ(Scene(), "Outside_3");
+    EXPECT_FALSE(GameController::instance->isLoading());
+    EXPECT_FALSE(Logged("Player attempted to use door"));
 }
 
 TEST_F(OutsideWalks, ThirdWalkDeathPutsTheLightsOutSoundsTheHornAndRestarts) {
