@@ -20,9 +20,10 @@ void PlayerHitHandler::Awake() { player = GetComponentInParent<Player>(true); }
 void PlayerHitHandler::OnTriggerEnter(engine::Collider* other) {
     engine::GameObject* go = other->gameObject();
     if (!go->CompareTag(kClownTag)) return;
-    MotherClown* clown = go->GetComponent<MotherClown>();
+    // The deadly touch is a round volume of its own, narrower than the body the pan hits.
+    MotherClown* clown = go->GetComponentInParent<MotherClown>();
     if (!clown || !clown->killsYouUponTouch) return;
-    engine::Rt().Destroy(go);
+    engine::Rt().Destroy(clown->gameObject());
     if (!player || player->isDead) return;
     player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::DEAD);
 }

@@ -169,6 +169,35 @@ TEST_F(OutsideWalks, ThirdWalkBoardingTheBusLoadsTheRide) {
     EXPECT_EQ(Scene(), "Bus");
 }
 
+// A clown kills on touch: close by, from any side, however the player stands; a step further is safe.
+TEST_F(OutsideWalks, AClownsDeadlyTouchReachesAsFarFromEverySide) {
+    struct Case {
+        float yaw;       // the player's heading, degrees
+        float bearing;   // where the clown stands, degrees from the player's heading
+        float distance;  // centre to centre
+        bool kills;
+    };
+    std::string error;
+    auto clownTemplate = t->assets().Get<engine::TemplateAsset>("MotherClown", error);
+    ASSERT_TRUE(clownTemplate) << error;
+    for (Case c : {Case{0, 0, 0.65f, true}, Case{45, 0, 0.65f, true}, Case{0, 90, 0.65f, true},
+                   Case{0, 0, 0.9f, false}, Case{45, 0, 0.9f, false}, Case{0, 90, 0.9f, false},
+                   Case{30, 135, 0.9f, false}}) {
+        SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " bearing " << c.bearing << " at " << c.distance);
+        auto* level = Load<OutsideThreeLevelController>("Outside_3");
+        t.Frames(1);
+        for (MotherClown* clown : Clowns()) t->Destroy(clown->gameObject());
+        t.Frames(1);
+        Player* player = level->player.get();
+        player->transform()->setEulerAngles({0, c.yaw, 0});
+        float towards = glm::radians(c.yaw + c.bearing);
+        glm::vec3 at = player->transform()->position() + c.distance * glm::vec3(std::sin(towards), 0, std::cos(towards));
+        t->Instantiate(*clownTemplate, at, glm::quat(1, 0, 0, 0));
+        t.Frames(3);
+        EXPECT_EQ(player->isDead, c.kills);
+    }
+}
+
 // The last walk ends at the bus or in death: the home door behind the player stays shut.
 TEST_F(OutsideWalks, ThirdWalkHomeDoorIsLockedAndLeadsNowhere) {
     auto* level = Load<OutsideThreeLevelController>("Outside_3");
