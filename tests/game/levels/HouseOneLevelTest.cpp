@@ -246,6 +246,21 @@ TEST_F(HouseOneLevel, OnTheWayToTheKitchenSheStandsInTheDoorwayAndSpeaksOnceSeen
     EXPECT_STATE(player, IDLE) << "looking at her again does nothing more";
 }
 
+// The story's trigger volumes are invisible: a player who steps back toward the sofa still
+// sees her in the doorway through them.
+TEST_F(HouseOneLevel, SeenFromBesideTheSofaThroughTheTriggerSheStillSpeaks) {
+    ThroughSmacks();
+    t.Seconds(3.1);
+    FinishConversation();
+    PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("TV"));
+    t.Frames(2);
+    ASSERT_EQ(MotherState(), "StandingMotherState");
+    PlaceAndLook({-1.5f, 0, -2.9f}, At("Doorway") + glm::vec3(0, 1, 0));
+    t.Frames(1);
+    t.Seconds(1.7);
+    EXPECT_EQ(State(), "ConversationPlayerState");
+}
+
 TEST_F(HouseOneLevel, HerErrandToldSheWalksBackAndRocksInHerChair) {
     ASSERT_NO_FATAL_FAILURE(ThroughStoreRequest());
     EXPECT_STATE(mother, WALK_TO_CHAIR);
