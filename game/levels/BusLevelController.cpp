@@ -1,6 +1,9 @@
 #include "game/levels/BusLevelController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchStick.h"
 #include "engine/scene/Registry.h"
 #include "game/core/GameController.h"
 #include "game/dialogue/DialogueBoxController.h"
@@ -21,8 +24,16 @@ PlayerFSMStateType BusLevelController::GetNextPlayerSittingState() {
     return PlayerFSMStateType::FROZEN;
 }
 
+// The ride cannot be steered: of the touch controls only the pause button stays on screen.
+void BusLevelController::HideTouchControls() {
+    for (auto* button : engine::Rt().FindObjectsOfType<engine::TouchButton>())
+        if (button->control != kPauseControl) button->gameObject()->SetActive(false);
+    for (auto* stick : engine::Rt().FindObjectsOfType<engine::TouchStick>()) stick->gameObject()->SetActive(false);
+}
+
 void BusLevelController::Start() {
     if (player) player->fsm.SetCurrentState(PlayerFSMStateType::FROZEN);
+    HideTouchControls();
     if (bus) bus->StartBus();
     if (auto* box = DialogueBoxController::instance.get()) box->SetSkipAllowance(false);
     else engine::Log::Error("BusLevelController: no dialogue box in this scene");

@@ -11,6 +11,7 @@ class BusLevelController : public LevelController {
 public:
     static constexpr double kDriverDelay = 4;
     static constexpr double kCreditsDelay = 4;
+    static constexpr const char* kPauseControl = "Pause";
 
     engine::Handle<Player> player;
     engine::Handle<Bus> bus;
@@ -26,5 +27,6 @@ protected:
     void Start() override;
 
 private:
+    void HideTouchControls();
     engine::Sequence ForceDriverDialogue();
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchStick.h"
 #include "game/core/GameController.h"
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/levels/BusLevelController.h"
@@ -32,6 +34,21 @@ TEST_F(BusLevel, TheRideStartsFrozenOnAMovingBusWithSkippingOff) {
     EXPECT_TRUE(level->bus->isDriving);
     EXPECT_FALSE(DialogueBoxController::instance->allowSkip);
     EXPECT_TRUE(level->CanEnterNextLevel());
+}
+
+// The ride is not the player's to steer; only pausing it is.
+TEST_F(BusLevel, OnlyThePauseButtonOfTheTouchControlsStaysOnScreenAllRide) {
+    for (double at : {0.0, 5.0}) {
+        SCOPED_TRACE(at);
+        t.Seconds(at);
+        int shown = 0;
+        for (auto* button : t->FindObjectsOfType<engine::TouchButton>()) {
+            EXPECT_EQ(button->control, "Pause");
+            ++shown;
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(t->FindObjectsOfType<engine::TouchStick>().empty());
+    }
 }
 
 TEST_F(BusLevel, PausingHoldsBothWaitsAndTheCreditsCutTheDriverShort) {
