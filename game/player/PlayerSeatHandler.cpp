@@ -33,7 +33,14 @@ void PlayerSeatHandler::TakeSeatFromSavedReference() {
 
 void PlayerSeatHandler::ExitSeatInput() {
     engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
-    if (input && input->WasPressedThisFrame("GInteract")) StartSequence(ExitSeat());
+    if (exiting_ || !input || !input->WasPressedThisFrame("GInteract")) return;
+    exiting_ = true;
+    StartSequence(ExitSeat());
+}
+
+void PlayerSeatHandler::SeatLeft() {
+    ++seating_;
+    exiting_ = false;
 }
 
 engine::Sequence PlayerSeatHandler::TakeSeat(engine::Handle<Seat> seat, float duration) {
@@ -57,23 +64,25 @@ engine::Sequence PlayerSeatHandler::TakeSeat(engine::Handle<Seat> seat, float du
 engine::Sequence PlayerSeatHandler::LerpCameraToCloseup(float duration, glm::vec3 startPos, glm::quat startRot,
                                                         glm::vec3 endPos, glm::quat endRot) {
     engine::Handle<engine::Camera> camera = player ? player->playerCamera : nullptr;
+    const int seating = seating_;
     if (duration > 0) co_await engine::Wait(kEaseHold);
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += engine::Rt().time.deltaTime;
         float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        if (!camera) co_return;
+        if (!camera || seating != seating_) co_return;
         camera->transform()->setLocalPosition(glm::mix(startPos, endPos, t));
         camera->transform()->setLocalRotation(glm::slerp(startRot, endRot, t));
         co_await engine::NextFrame();
     }
-    if (!camera) co_return;
+    if (!camera || seating != seating_) co_return;
     camera->transform()->setLocalPosition(endPos);
     camera->transform()->setLocalRotation(endRot);
 }
 
 engine::Sequence PlayerSeatHandler::ExitSeat() {
+    const int seating = seating_;
     if (!player) co_return;
     if (player->playerMovement) co_await player->playerMovement->ResetCameraPosition();
-    if (player) player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::MOVEMENT);
+    if (player && seating == seating_) player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::MOVEMENT);
 }

@@ -22,8 +22,11 @@ public:
 
     void OnInteractionOccurred(IInteractable* interactable) override;
     void TakeSeatFromSavedReference();
-    // The TV state calls it every frame: the interact action gets the player up.
+    // The TV state calls it every frame: the interact action gets the player up, once.
     void ExitSeatInput();
+    // Every seated state calls it when left: the seat's camera ease stops there, and an exit
+    // still under way no longer sends the player anywhere.
+    void SeatLeft();
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -32,4 +35,7 @@ private:
     engine::Sequence ExitSeat();
     engine::Sequence LerpCameraToCloseup(float duration, glm::vec3 startPos, glm::quat startRot, glm::vec3 endPos,
                                          glm::quat endRot);
+
+    int seating_ = 0;  // counts seated states left; a sequence of an earlier seating stands down
+    bool exiting_ = false;
 };

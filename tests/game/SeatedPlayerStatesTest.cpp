@@ -101,7 +101,9 @@ TEST_F(SeatedStates, AtTheTVThePlayerSitsFacingItWithAnEasedCloseUpAndGetsUpOnTh
     EXPECT_TRUE(Near(camera().localPosition(), kRestPose));
 }
 
-TEST_F(SeatedStates, EachPressDuringTheExitFromTheTVStartsAnotherExitThatEndsInMovementAgain) {
+// Presses during the exit are one exit: sitting down again right after it keeps the player in
+// the new seat, with the camera eased all the way into its close-up.
+TEST_F(SeatedStates, PressesDuringTheExitFromTheTVGetThePlayerUpOnceAndTheNextSeatHolds) {
     Level(Key::TV);
     UseSofa();
     t->Seconds(1.5);
@@ -110,10 +112,16 @@ TEST_F(SeatedStates, EachPressDuringTheExitFromTheTVStartsAnotherExitThatEndsInM
         Press("GInteract");
         t->Seconds(0.2);
     }
-    t->Seconds(2);
-    EXPECT_EQ(log.Count("Entering state: MovementPlayerState"), 3);
-    EXPECT_EQ(exited, 1) << "only the first one leaves the TV";
+    t->Seconds(0.75);
+    ASSERT_EQ(player->CurrentStateName(), "MovementPlayerState");
+    EXPECT_EQ(exited, 1);
     EXPECT_TRUE(Near(camera().localPosition(), kRestPose));
+    UseSofa();
+    EXPECT_EQ(player->CurrentStateName(), "TVPlayerState");
+    t->Seconds(2);
+    EXPECT_EQ(player->CurrentStateName(), "TVPlayerState") << "no earlier press throws the player out";
+    EXPECT_EQ(log.Count("Entering state: MovementPlayerState"), 1) << "one exit";
+    EXPECT_TRUE(Near(camera().localPosition(), kCloseUpPos));
 }
 
 TEST_F(SeatedStates, ASeatIsIgnoredWithoutALevelScript) {

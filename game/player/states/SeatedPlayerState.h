@@ -15,7 +15,9 @@ protected:
         if (_player.playerSeatHandler) _player.playerSeatHandler->OnPlayerTookSeat.Raise();
     }
     void RaiseExitedSeat() {
-        if (_player.playerSeatHandler) _player.playerSeatHandler->OnPlayerExitedSeat.Raise();
+        if (!_player.playerSeatHandler) return;
+        _player.playerSeatHandler->SeatLeft();
+        _player.playerSeatHandler->OnPlayerExitedSeat.Raise();
     }
     // Seats stand at any height; the seated body is always at the same world height.
     void HoldSeatedHeight(glm::vec3& startingPos) {
