@@ -25,6 +25,27 @@ TEST_F(PlayerStatesFixture, IdleLooksButDoesNotWalkUntilTheFirstTap) {
     EXPECT_STATE(player, MOVEMENT);
 }
 
+// Nothing but a click gets an idle player walking, so a hint says so, and only while idle.
+TEST_F(PlayerStatesFixture, AHintToClickShowsWhileIdleAndGoesOnceThePlayerWalks) {
+    engine::GameObject* hint = rt().Find("IdleHint");
+    ASSERT_NE(hint, nullptr);
+    engine::Label* label = hint->GetComponent<engine::Label>();
+    t->Frames(1);
+    EXPECT_TRUE(label->enabled());
+    EXPECT_EQ(label->text, "点击开始移动");
+    Tap();
+    t->Frames(1);
+    EXPECT_FALSE(label->enabled());
+    for (auto key : {PlayerStates::PlayerFSMStateType::FROZEN, PlayerStates::PlayerFSMStateType::DEAD}) {
+        player->fsm.SetCurrentState(key);
+        t->Frames(1);
+        EXPECT_FALSE(label->enabled()) << player->CurrentStateName();
+    }
+    player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::IDLE);
+    t->Frames(1);
+    EXPECT_TRUE(label->enabled()) << "idle again, after a conversation say";
+}
+
 TEST_F(PlayerStatesFixture, DyingTwiceRaisesTwiceAndTheFootstepsStopOnLeavingMovement) {
     int deaths = 0;
     player->OnPlayerDead.Subscribe([&] { ++deaths; });
