@@ -254,11 +254,11 @@ TEST_F(HouseOneLevel, SeenFromBesideTheSofaThroughTheTriggerSheStillSpeaks) {
     FinishConversation();
     PlaceAndLook(At("MotherAppearsTrigger") - glm::vec3(0, 1, 0), At("TV"));
     t.Frames(2);
-    ASSERT_EQ(MotherState(), "StandingMotherState");
+    ASSERT_STATE(mother, STANDING);
     PlaceAndLook({-1.5f, 0, -2.9f}, At("Doorway") + glm::vec3(0, 1, 0));
     t.Frames(1);
     t.Seconds(1.7);
-    EXPECT_EQ(State(), "ConversationPlayerState");
+    EXPECT_STATE(player, CONVERSATION);
 }
 
 TEST_F(HouseOneLevel, HerErrandToldSheWalksBackAndRocksInHerChair) {
