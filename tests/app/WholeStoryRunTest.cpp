@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/storage/KeyValueStore.h"
+#include "tests/app/GameRun.h"
 #include "tests/engine/TestRuntime.h"
 
 // The whole story as one player plays it, in the real game binary, at the frame rates of a slow
 // phone, an ordinary screen and a fast one. The level scripts are played one after the other,
 // joined by what the player does between them (the menus, the restart screen).
 namespace {
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
 std::string ScriptText(const std::string& name) {
-    std::ifstream in(std::string(BONKEROO_TEST_DIR) + "/scripts/" + name);
+    std::ifstream in(TestScript(name));
     EXPECT_TRUE(in) << name;
     std::stringstream all;
     std::string line;
@@ -43,15 +35,7 @@ GameRun Play(const std::filesystem::path& data, int fps, const std::vector<std::
     for (const std::string& part : parts) out << part;
     out << "quit\n";
     out.close();
-    std::string cmd = std::string(BONKEROO_BINARY) + " --headless --fps " + std::to_string(fps) + " --data-dir " +
-                      data.string() + " --script " + script.string() + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunHeadless("--fps " + std::to_string(fps) + " --data-dir " + data.string() + " --script " + script.string());
 }
 
 std::string Tail(const std::string& output) { return output.size() > 3000 ? output.substr(output.size() - 3000) : output; }
@@ -69,7 +53,7 @@ TEST_P(WholeStory, FromTheMainMenuToTheCreditsOverTwoSittingsWithBothDeaths) {
                          {ScriptText("new_game.txt"), "wait 1.2\n", ScriptText("house_one.txt"), "wait 1\n",
                           ScriptText("outside_1.txt"), "wait 1\n", ScriptText("mart.txt")});
     ASSERT_EQ(first.status, 0) << Tail(first.output);
-    EXPECT_EQ(engine::KeyValueStore(data / "prefs.json").GetString("LEVEL", "<none>"), "Outside_2");
+    EXPECT_EQ(SavedLevel(data), "Outside_2");
 
     GameRun second = Play(
         data, fps,
@@ -81,7 +65,7 @@ TEST_P(WholeStory, FromTheMainMenuToTheCreditsOverTwoSittingsWithBothDeaths) {
          "expect-state FrozenPlayerState\nuntil-log Entering state: ConversationPlayerState 8\n"
          "until-log No LevelController found 8\nexpect-scene Credits\nframes 2\n"});
     EXPECT_EQ(second.status, 0) << Tail(second.output);
-    EXPECT_EQ(engine::KeyValueStore(data / "prefs.json").GetString("LEVEL", "<none>"), "")
+    EXPECT_EQ(SavedLevel(data), "")
         << "the credits erase the saved level";
     std::filesystem::remove_all(data);
 }
