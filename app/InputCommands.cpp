@@ -46,9 +46,28 @@ R App(ScriptRunner& sr, const ScriptLine& l) {
     sr.runtime().appEvents.Raise(it->second);
     return R::RunFrames(1);
 }
+
+// pad BUTTON: the gamepad button (A, B, X, Y, Start, DPadDown...) pressed in the next frame.
+R Pad(ScriptRunner& sr, const ScriptLine& l) {
+    engine::GamepadButton b = engine::GamepadButtonFromName(l.args[0]);
+    if (b == engine::GamepadButton::Count) return R::Failure("no gamepad button \"" + l.args[0] + "\"");
+    sr.runtime().input().FeedGamepadButton(b, true);
+    sr.runtime().input().FeedGamepadButton(b, false);
+    return R::RunFrames(1);
+}
+
+// pad-axis AXIS VALUE: a gamepad stick or trigger (LeftX, RightY, RightTrigger...) held there.
+R PadAxis(ScriptRunner& sr, const ScriptLine& l) {
+    engine::GamepadAxis a = engine::GamepadAxisFromName(l.args[0]);
+    if (a == engine::GamepadAxis::Count) return R::Failure("no gamepad axis \"" + l.args[0] + "\"");
+    sr.runtime().input().FeedGamepadAxis(a, static_cast<float>(l.Number(1)));
+    return R::Next();
+}
 }  // namespace
 
 void RegisterInputCommands() {
+    ScriptRunner::AddCommand("pad", {1, 1, Pad});
+    ScriptRunner::AddCommand("pad-axis", {2, 2, PadAxis, {{1, -1, 1}}});
     ScriptRunner::AddCommand("touch", {1, 1, Touch});
     ScriptRunner::AddCommand("stick", {3, 3, Stick, {{1, -1, 1}, {2, -1, 1}}});
     // Ten thousand pixels in one frame is further than any screen is wide.

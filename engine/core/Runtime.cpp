@@ -221,6 +221,7 @@ void Runtime::Step(double realDeltaTime) {
     time.unscaledDeltaTime = static_cast<float>(realDeltaTime);
     time.unscaledTime += realDeltaTime;
     time.deltaTime = static_cast<float>(realDeltaTime * time.timeScale);
+    input_->SetFrameTime(time.unscaledDeltaTime);
     time.time += realDeltaTime * time.timeScale;
 
     RunFixedSteps(realDeltaTime * time.timeScale);

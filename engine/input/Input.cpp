@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -11,7 +13,28 @@ constexpr std::array<const char*, static_cast<size_t>(KeyCode::Count)> kNames = 
     "Space", "Return", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
     "LeftAlt", "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+constexpr std::array<const char*, static_cast<size_t>(GamepadButton::Count)> kPadNames = {
+    "A", "B", "X", "Y", "Back", "Start", "LeftShoulder", "RightShoulder", "LeftStick", "RightStick",
+    "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+constexpr std::array<const char*, static_cast<size_t>(GamepadAxis::Count)> kPadAxisNames = {
+    "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+// Past this a stick or trigger counts as the player using the pad (resting sticks drift a little).
+constexpr float kPadActivity = 0.3f;
 }  // namespace
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < kPadNames.size(); ++i)
+        if (name == kPadNames[i]) return static_cast<GamepadButton>(i);
+    return GamepadButton::Count;
+}
+
+std::string GamepadButtonName(GamepadButton b) { return b < GamepadButton::Count ? kPadNames[static_cast<size_t>(b)] : ""; }
+
+GamepadAxis GamepadAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < kPadAxisNames.size(); ++i)
+        if (name == kPadAxisNames[i]) return static_cast<GamepadAxis>(i);
+    return GamepadAxis::Count;
+}
 
 KeyCode KeyFromName(std::string_view name) {
     for (size_t i = 1; i < kNames.size(); ++i)
@@ -28,30 +51,72 @@ float Input::GetAxisRaw(std::string_view axis) const {
         if (GetKey(neg1) || GetKey(neg2)) v -= 1;
         return v;
     };
-    if (axis == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-    if (axis == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+    auto stick = [](float v) { return v > 0.5f ? 1.0f : v < -0.5f ? -1.0f : 0.0f; };
+    if (axis == "Horizontal") {
+        float keys = pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+        return keys != 0 ? keys : stick(GetGamepadAxis(GamepadAxis::LeftX));
+    }
+    if (axis == "Vertical") {
+        float keys = pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+        return keys != 0 ? keys : stick(-GetGamepadAxis(GamepadAxis::LeftY));
+    }
     return 0;
 }
 
 void Input::FeedKey(KeyCode k, bool pressed) {
     if (k == KeyCode::None) return;
+    lastDevice_ = InputDevice::KeyboardMouse;
     if (pressed && !held_[Index(k)]) down_[Index(k)] = true;
     held_[Index(k)] = pressed;
 }
 
 void Input::FeedMouseButton(int button, bool pressed) {
     if (button < 0 || button >= 3) return;
+    lastDevice_ = InputDevice::KeyboardMouse;
     if (pressed && !mouseHeld_[static_cast<size_t>(button)]) mouseDown_[static_cast<size_t>(button)] = true;
     mouseHeld_[static_cast<size_t>(button)] = pressed;
 }
 
 void Input::FeedMousePosition(glm::vec2 p) {
+    if (hasMousePos_ && p != mousePos_) lastDevice_ = InputDevice::KeyboardMouse;
     if (hasMousePos_) mouseDelta_ += p - mousePos_;
     hasMousePos_ = true;
     mousePos_ = p;
 }
 
+void Input::FeedGamepadButton(GamepadButton b, bool pressed) {
+    if (b >= GamepadButton::Count) return;
+    lastDevice_ = InputDevice::Gamepad;
+    if (pressed && !padHeld_[Index(b)]) padDown_[Index(b)] = true;
+    padHeld_[Index(b)] = pressed;
+}
+
+void Input::FeedGamepadAxis(GamepadAxis a, float value) {
+    if (a >= GamepadAxis::Count) return;
+    float& now = padAxes_[Index(a)];
+    if (std::abs(value) >= 0.5f && std::abs(now) < 0.5f) padAxisDown_[Index(a)] = true;
+    if (std::abs(value) > kPadActivity) lastDevice_ = InputDevice::Gamepad;
+    now = value;
+}
+
+void Input::FeedGamepadConnected(bool connected) {
+    gamepads_ = std::max(0, gamepads_ + (connected ? 1 : -1));
+    // A pad pulled out lets go of everything it held.
+    if (gamepads_ > 0) return;
+    padHeld_.fill(false);
+    padAxes_.fill(0);
+    if (lastDevice_ == InputDevice::Gamepad) lastDevice_ = InputDevice::KeyboardMouse;
+}
+
+glm::vec2 Input::TakeRumble() {
+    glm::vec2 r(rumbleStrength_, rumbleSeconds_);
+    rumbleStrength_ = rumbleSeconds_ = 0;
+    return r;
+}
+
 void Input::EndFrame() {
+    padDown_.fill(false);
+    padAxisDown_.fill(false);
     down_.fill(false);
     mouseDown_.fill(false);
     mouseDelta_ = glm::vec2(0);

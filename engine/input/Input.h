@@ -20,6 +20,20 @@ enum class KeyCode {
 KeyCode KeyFromName(std::string_view name);  // KeyCode::None when unknown
 std::string KeyName(KeyCode key);
 
+// A gamepad in the common layout (SDL's game controller names: A is the bottom face button).
+enum class GamepadButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+    DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count
+};
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+GamepadButton GamepadButtonFromName(std::string_view name);  // Count when unknown
+std::string GamepadButtonName(GamepadButton b);
+GamepadAxis GamepadAxisFromName(std::string_view name);  // Count when unknown
+
+// Which kind of control the player touched last: prompts and on-screen controls follow it.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
+
 // The runtime's own keyboard and pointer state (beside the action layer). Backends and the
 // play-script runner feed it; "down" flags last the one frame after they were fed.
 class Input {
@@ -28,29 +42,64 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
     bool GetMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
     bool GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
+    // The primary press of any device: the left button (a tap too) or the pad's A.
+    bool GetPrimaryPressDown() const { return GetMouseButtonDown(0) || GetGamepadButtonDown(GamepadButton::A); }
     glm::vec2 mousePosition() const { return mousePos_; }
     // How far the pointer moved this frame (screen units, y down).
     glm::vec2 mouseDelta() const { return mouseDelta_; }
-    // Raw "Horizontal"/"Vertical" from WASD and the arrows: -1, 0 or 1.
+    // Raw "Horizontal"/"Vertical" from WASD, the arrows and the pad's left stick: -1, 0 or 1.
     float GetAxisRaw(std::string_view axis) const;
 
     // While locked the window keeps the pointer hidden and reports only its motion (mouse look).
     void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
     bool cursorLocked() const { return cursorLocked_; }
 
+    // Sticks -1..1 (y down, as the pad reports), triggers 0..1.
+    bool GetGamepadButton(GamepadButton b) const { return b < GamepadButton::Count && padHeld_[Index(b)]; }
+    bool GetGamepadButtonDown(GamepadButton b) const { return b < GamepadButton::Count && padDown_[Index(b)]; }
+    float GetGamepadAxis(GamepadAxis a) const { return a < GamepadAxis::Count ? padAxes_[Index(a)] : 0.0f; }
+    // An axis pushed past half way this frame (a trigger pulled counts as a press).
+    bool GetGamepadAxisDown(GamepadAxis a) const { return a < GamepadAxis::Count && padAxisDown_[Index(a)]; }
+    bool gamepadConnected() const { return gamepads_ > 0; }
+
+    InputDevice lastDevice() const { return lastDevice_; }
+    // Seconds the current frame stands for (stick look turns at a rate, not by a distance).
+    float frameTime() const { return frameTime_; }
+    void SetFrameTime(float seconds) { frameTime_ = seconds; }
+
+    // A rumble the game asks for (0..1 for `seconds`); the window backend plays it on the pad.
+    void Rumble(float strength, float seconds) {
+        rumbleStrength_ = strength;
+        rumbleSeconds_ = seconds;
+    }
+    // The pending rumble, once: strength and seconds, or zeros.
+    glm::vec2 TakeRumble();
+
     void FeedKey(KeyCode k, bool pressed);
     void FeedMouseButton(int button, bool pressed);
     void FeedMousePosition(glm::vec2 p);
+    void FeedGamepadButton(GamepadButton b, bool pressed);
+    void FeedGamepadAxis(GamepadAxis a, float value);
+    void FeedGamepadConnected(bool connected);
+    void FeedDevice(InputDevice d) { lastDevice_ = d; }
     void EndFrame();
 
 private:
-    static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+    template <class E>
+    static size_t Index(E e) { return static_cast<size_t>(e); }
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{};
     glm::vec2 mousePos_{0};
     bool cursorLocked_ = false;
     glm::vec2 mouseDelta_{0};
     bool hasMousePos_ = false;  // the first position fed is where the pointer starts, not a move
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld_{}, padDown_{};
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes_{};
+    std::array<bool, static_cast<size_t>(GamepadAxis::Count)> padAxisDown_{};
+    int gamepads_ = 0;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    float frameTime_ = 1.0f / 60;
+    float rumbleStrength_ = 0, rumbleSeconds_ = 0;
 };
 
 }  // namespace engine

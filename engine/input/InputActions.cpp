@@ -22,6 +22,12 @@ bool InputActions::WasPressedThisFrame(std::string_view action) const {
             case ActionSource::Kind::TouchButton:
                 if (touchDown_.count(s.touchButton)) return true;
                 break;
+            case ActionSource::Kind::GamepadButton:
+                if (input_ && input_->GetGamepadButtonDown(s.padButton)) return true;
+                break;
+            case ActionSource::Kind::GamepadAxis:
+                if (input_ && input_->GetGamepadAxisDown(s.padAxis)) return true;
+                break;
         }
     }
     return false;
@@ -53,6 +59,15 @@ float InputActions::BoundAxis(std::string_view axis) const {
             case AxisSource::Kind::Mouse:
                 if (input_) motion += input_->mouseDelta()[s.component] * s.scale;
                 break;
+            case AxisSource::Kind::Gamepad: {
+                if (!input_) break;
+                float v = input_->GetGamepadAxis(s.padAxis), size = std::abs(v);
+                // Past the dead zone the stick's travel starts again from 0, so small moves stay fine.
+                float live = size <= s.deadZone ? 0.0f : std::copysign((size - s.deadZone) / (1 - s.deadZone), v) * s.scale;
+                if (s.perSecond) motion += live * input_->frameTime();
+                else limited += live;
+                break;
+            }
         }
     }
     return std::clamp(limited, -1.0f, 1.0f) + motion;

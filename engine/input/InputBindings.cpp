@@ -70,9 +70,16 @@ struct Reader {
         return true;
     }
 
+    bool PadAxis(const json& j, const std::string& entry, GamepadAxis& out) {
+        out = j.is_string() ? GamepadAxisFromName(j.get<std::string>()) : GamepadAxis::Count;
+        if (out != GamepadAxis::Count) return true;
+        Fail(entry, "\"gamepadAxis\" must be LeftX, LeftY, RightX, RightY, LeftTrigger or RightTrigger");
+        return false;
+    }
+
     bool Action(const json& j, const std::string& entry, ActionSource& out) {
         if (!j.is_object() || j.size() != 1) {
-            Fail(entry, "a binding is an object with one of \"key\", \"mouseButton\", \"touchButton\"");
+            Fail(entry, "a binding is an object with one of \"key\", \"mouseButton\", \"touchButton\", \"gamepadButton\", \"gamepadAxis\"");
             return false;
         }
         if (j.contains("key")) {
@@ -92,6 +99,18 @@ struct Reader {
         if (j.contains("touchButton")) {
             out.kind = ActionSource::Kind::TouchButton;
             return Name(j["touchButton"], entry, out.touchButton);
+        }
+        if (j.contains("gamepadButton")) {
+            out.kind = ActionSource::Kind::GamepadButton;
+            out.padButton = j["gamepadButton"].is_string() ? GamepadButtonFromName(j["gamepadButton"].get<std::string>())
+                                                           : GamepadButton::Count;
+            if (out.padButton != GamepadButton::Count) return true;
+            Fail(entry, "\"gamepadButton\" must name a button (A, B, X, Y, Start, LeftShoulder, DPadUp...)");
+            return false;
+        }
+        if (j.contains("gamepadAxis")) {
+            out.kind = ActionSource::Kind::GamepadAxis;
+            return PadAxis(j["gamepadAxis"], entry, out.padAxis);
         }
         return OnlyKeys(j, entry, {});
     }
@@ -115,6 +134,23 @@ struct Reader {
             return OnlyKeys(j, entry, {"stick", "axis", "scale"}) && Name(j["stick"], entry, out.stick) &&
                    Component(j["axis"], entry, out.component) && Scale(j, entry, out.scale);
         }
+        if (j.contains("gamepadAxis")) {
+            out.kind = AxisSource::Kind::Gamepad;
+            bool ok = OnlyKeys(j, entry, {"gamepadAxis", "scale", "deadZone", "perSecond"}) &&
+                      PadAxis(j["gamepadAxis"], entry, out.padAxis) && Scale(j, entry, out.scale);
+            if (j.contains("deadZone") && (!JsonFloat(j["deadZone"], out.deadZone) || out.deadZone < 0 || out.deadZone >= 1)) {
+                Fail(entry, "\"deadZone\" must be a number from 0 up to (not including) 1");
+                ok = false;
+            }
+            if (j.contains("perSecond")) {
+                if (j["perSecond"].is_boolean()) out.perSecond = j["perSecond"].get<bool>();
+                else {
+                    Fail(entry, "\"perSecond\" must be true or false");
+                    ok = false;
+                }
+            }
+            return ok;
+        }
         if (j.contains("positive") || j.contains("negative")) {
             out.kind = AxisSource::Kind::Keys;
             bool ok = OnlyKeys(j, entry, {"positive", "negative", "scale"}) && Scale(j, entry, out.scale);
@@ -122,7 +158,7 @@ struct Reader {
             if (j.contains("negative")) ok = Key(j["negative"], entry, out.negative) && ok;
             return ok;
         }
-        Fail(entry, "a binding needs \"positive\"/\"negative\" keys, \"mouse\" or \"stick\"");
+        Fail(entry, "a binding needs \"positive\"/\"negative\" keys, \"mouse\", \"stick\" or \"gamepadAxis\"");
         return false;
     }
 

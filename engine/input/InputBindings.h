@@ -11,24 +11,32 @@ namespace engine {
 
 class Assets;
 
-// What feeds one named action: a keyboard key, a mouse button or an on-screen touch button.
+// What feeds one named action: a keyboard key, a mouse button, an on-screen touch button, a
+// gamepad button or a gamepad axis pushed past half way (a trigger).
 struct ActionSource {
-    enum class Kind { Key, MouseButton, TouchButton };
+    enum class Kind { Key, MouseButton, TouchButton, GamepadButton, GamepadAxis };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
     int mouseButton = 0;
     std::string touchButton;
+    engine::GamepadButton padButton = engine::GamepadButton::Count;
+    engine::GamepadAxis padAxis = engine::GamepadAxis::Count;
+    bool operator==(const ActionSource&) const = default;
 };
 
 // What feeds one named axis: a pair of keys (+1 / -1), mouse motion along x or y (pixels this
-// frame times the scale), or one component of an on-screen touch stick.
+// frame times the scale), one component of an on-screen touch stick, or a gamepad axis past its
+// dead zone (times the scale, and per second of the frame when it turns the view).
 struct AxisSource {
-    enum class Kind { Keys, Mouse, Stick };
+    enum class Kind { Keys, Mouse, Stick, Gamepad };
     Kind kind = Kind::Keys;
     KeyCode positive = KeyCode::None, negative = KeyCode::None;
     int component = 0;  // 0 x, 1 y (mouse and stick)
     std::string stick;
     float scale = 1;
+    engine::GamepadAxis padAxis = engine::GamepadAxis::Count;
+    float deadZone = 0.15f;
+    bool perSecond = false;
 };
 
 // The input-action configuration: every action and axis the game reads, with its sources.

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -103,6 +104,59 @@ bool EventSystem::Click(GameObject* target) {
         if (handled) return true;
     }
     return false;
+}
+
+bool EventSystem::Navigate(glm::vec2 direction, glm::vec2 canvasSize) {
+    struct Candidate {
+        GameObject* go;
+        glm::vec2 centre;
+    };
+    std::vector<Candidate> buttons;
+    int top = -1000000;
+    for (GameObject* go : Runtime::Current().Objects()) {
+        const Button* b = go->activeInHierarchy() ? go->GetComponent<Button>() : nullptr;
+        if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+        const Canvas* canvas = go->GetComponentInParent<Canvas>();
+        int order = canvas ? canvas->sortOrder : 0;
+        if (order > top) buttons.clear();
+        if (order < top) continue;
+        top = order;
+        ScreenRect r = ComputeRect(go, canvasSize);
+        buttons.push_back({go, (r.min + r.max) * 0.5f});
+    }
+    if (buttons.empty()) return false;
+    GameObject* from = selected_.get();
+    auto at = std::find_if(buttons.begin(), buttons.end(), [from](const Candidate& c) { return c.go == from; });
+    GameObject* next = nullptr;
+    if (at == buttons.end()) {
+        // Nothing chosen yet (or it went away): start at the top left.
+        next = std::min_element(buttons.begin(), buttons.end(), [](auto& a, auto& b) {
+                   return a.centre.y != b.centre.y ? a.centre.y < b.centre.y : a.centre.x < b.centre.x;
+               })->go;
+    } else {
+        float best = 1e30f;
+        for (const Candidate& c : buttons) {
+            glm::vec2 d = c.centre - at->centre;
+            float along = glm::dot(d, direction);
+            if (c.go == from || along <= 1) continue;
+            // Straight ahead beats nearer but off to the side.
+            float score = along + 3 * std::abs(glm::dot(d, glm::vec2(-direction.y, direction.x)));
+            if (score < best) {
+                best = score;
+                next = c.go;
+            }
+        }
+        if (!next) return false;
+    }
+    selected_ = next;
+    Hover(next);
+    return true;
+}
+
+bool EventSystem::Submit() {
+    GameObject* go = selected_.get();
+    if (!go || !go->activeInHierarchy()) return false;
+    return Click(go);
 }
 
 GameObject* EventSystem::HitTest(glm::vec2 point, glm::vec2 canvasSize) const {

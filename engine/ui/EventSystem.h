@@ -42,6 +42,12 @@ public:
     // ...and comes up at `point`: a click when it is over the object it went down on.
     void PrimaryUp(glm::vec2 point);
 
+    // Moves the selection (gamepad menus) to the nearest button that way, among the buttons of
+    // the topmost canvas that has any; the pointer's hover follows it. False when none is there.
+    bool Navigate(glm::vec2 direction, glm::vec2 canvasSize = {1280, 720});
+    // Clicks the selected button. False when nothing is selected or it is gone.
+    bool Submit();
+
     GameObject* currentSelected() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go) { selected_ = go; }
 

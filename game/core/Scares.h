@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/ScreenEffects.h"
 
 // The screen's moment on each scare: short, strong, gone within a second.
@@ -12,6 +13,10 @@ inline constexpr engine::ScreenEffect kLightBurst{{1.0f, 1.0f, 0.95f}, 0.9f, 0.3
 // Caught.
 inline constexpr engine::ScreenEffect kDeath{{0.45f, 0.0f, 0.0f}, 0.8f, 1.0f, 0.8f, {0.9f, 0.05f, 0.05f}, 1.0f};
 
-inline void Play(const engine::ScreenEffect& effect) { engine::Rt().screenEffects().Play(effect); }
+// A pad with a motor shakes as hard and as long as the view does.
+inline void Play(const engine::ScreenEffect& effect) {
+    engine::Rt().screenEffects().Play(effect);
+    engine::Rt().input().Rumble(effect.shake, effect.seconds);
+}
 
 }  // namespace Scares

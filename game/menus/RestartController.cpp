@@ -11,7 +11,7 @@ REGISTER_COMPONENT(RestartController);
 void RestartController::Actions(engine::ActionList& a) { a.Add("Restart", [this] { Restart(); }); }
 
 void RestartController::Update() {
-    if (engine::Rt().input().GetMouseButtonDown(0)) tapped_ = true;
+    if (engine::Rt().input().GetPrimaryPressDown()) tapped_ = true;
     // A tap while this screen is still fading in is kept until the screen can act on it.
     GameController* gc = GameController::instance.get();
     if (!tapped_ || (gc && gc->isLoading())) return;

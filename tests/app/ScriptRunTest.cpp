@@ -179,6 +179,12 @@ TEST_F(ScriptRun, LanguageOnTheCommandLineOverridesTheSavedOneAndAnUnknownOneIsR
     EXPECT_EQ(missing.status, 2);
 }
 
+TEST_F(ScriptRun, TheMainMenuAndTheFirstMinutesAtHomeOnAGamepadAlone) {
+    GameRun r = RunHeadless(Data() + " --scene MainMenu --script " + Script("gamepad.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FLOAT_EQ(engine::KeyValueStore(data / "prefs.json").GetFloat("VOLUME"), 0.6f);
+}
+
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
     GameRun r = RunHeadless("--list-scenes");
     EXPECT_EQ(r.status, 0);

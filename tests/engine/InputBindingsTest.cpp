@@ -70,6 +70,16 @@ TEST(InputBindings, ProblemsNameTheFileTheEntryAndWhatIsWrong) {
         {"unknown section", [](json& j) { j["buttons"] = json::object(); },
          "input.json: document: unknown setting \"buttons\""},
         {"not an object", [](json& j) { j = json::array(); }, "input.json: document: must be an object"},
+        {"unknown pad button", [](json& j) { j["actions"]["GInteract"][0] = {{"gamepadButton", "Z"}}; },
+         "input.json: actions.GInteract[0]: \"gamepadButton\" must name a button"},
+        {"unknown pad axis", [](json& j) { j["axes"]["Vertical"][0] = {{"gamepadAxis", "LeftZ"}}; },
+         "input.json: axes.Vertical[0]: \"gamepadAxis\" must be LeftX"},
+        {"trigger named as a button", [](json& j) { j["actions"]["Attack"][0] = {{"gamepadAxis", 7}}; },
+         "input.json: actions.Attack[0]: \"gamepadAxis\" must be"},
+        {"dead zone of the whole stick", [](json& j) { j["axes"]["Vertical"][0] = {{"gamepadAxis", "LeftY"}, {"deadZone", 1}}; },
+         "input.json: axes.Vertical[0]: \"deadZone\" must be a number from 0"},
+        {"per second as a word", [](json& j) { j["axes"]["RotateHorizontal"][0] = {{"gamepadAxis", "RightX"}, {"perSecond", "yes"}}; },
+         "input.json: axes.RotateHorizontal[0]: \"perSecond\" must be true or false"},
     };
     for (auto& c : cases) {
         json doc = Valid();
@@ -170,4 +180,28 @@ TEST_F(BoundActions, AxesAddKeysSticksMouseAndScriptFeeding) {
     EXPECT_FLOAT_EQ(actions.GetAxis("RotateVertical"), -10);
     EndFrame();
     EXPECT_EQ(actions.GetAxis("RotateHorizontal"), 0) << "motion lasts one frame";
+}
+
+TEST(GamepadBindings, TheDeadZoneIsIgnoredTheRestIsRescaledAndLookTurnsPerSecond) {
+    TestRuntime t(TestRuntime::GameAssets());
+    InputBindings b;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputBindings::Load(t->assets(), b, errors));
+    t->actions().SetBindings(b);
+    struct Case {
+        float stick;
+        float walk;
+    };
+    // Shipped: a 0.2 dead zone on the left stick, whose y points down.
+    const Case cases[] = {{0.1f, 0}, {-0.2f, 0}, {-0.6f, 0.5f}, {-1, 1}, {1, -1}};
+    for (const Case& c : cases) {
+        t->input().FeedGamepadAxis(engine::GamepadAxis::LeftY, c.stick);
+        EXPECT_NEAR(t->actions().GetAxis("Vertical"), c.walk, 1e-5f) << c.stick;
+    }
+    t->input().FeedGamepadAxis(engine::GamepadAxis::RightX, 1);
+    t->input().SetFrameTime(1.0f / 60);
+    float at60 = t->actions().GetAxis("RotateHorizontal");
+    t->input().SetFrameTime(1.0f / 30);
+    EXPECT_NEAR(t->actions().GetAxis("RotateHorizontal"), 2 * at60, 1e-5f) << "a frame twice as long turns twice as far";
+    EXPECT_GT(at60, 0);
 }

@@ -38,6 +38,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(rt, options.fixedFrameTime));
+    // Pads come and go as device events, the ones plugged in at start included.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No gamepads (") + SDL_GetError() + ")");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
@@ -76,6 +79,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
 }
 
 SdlPlatform::~SdlPlatform() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     rt_.RemoveSubsystem(renderer_.get());
     rt_.audio().SetBackend(std::make_unique<AudioBackend>());
     renderer_.reset();  // GL objects go while their context still exists
@@ -104,8 +109,89 @@ void SdlPlatform::FollowDisplayMode() {
     shown_ = wanted;
 }
 
+namespace {
+GamepadButton PadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+        default: return GamepadButton::Count;
+    }
+}
+
+GamepadAxis PadAxis(Uint8 a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+        default: return GamepadAxis::Count;
+    }
+}
+}  // namespace
+
+void SdlPlatform::HandleGamepad(const SDL_Event& e) {
+    Input& in = rt_.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads_.emplace(id, pad).second) {
+                    in.FeedGamepadConnected(true);
+                    Log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                } else {
+                    SDL_GameControllerClose(pad);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                in.FeedGamepadConnected(false);
+                Log::Info("Gamepad disconnected");
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            in.FeedGamepadButton(PadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            in.FeedGamepadAxis(PadAxis(e.caxis.axis), std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f));
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlPlatform::PlayRumble() {
+    glm::vec2 r = rt_.input().TakeRumble();
+    if (r.y <= 0) return;
+    auto strength = static_cast<Uint16>(std::clamp(r.x, 0.0f, 1.0f) * 65535);
+    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, strength, strength, static_cast<Uint32>(r.y * 1000));
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     Input& in = rt_.input();
+    if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+        HandleGamepad(e);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_KEYDOWN:
@@ -164,6 +250,7 @@ bool SdlPlatform::BeginFrame(Runtime&) {
     if (locked != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    PlayRumble();
     // Until a real pointer shows up, a play script may be driving the pointer: leave it be.
     if (mouseSeen_) {
         rt_.input().FeedMousePosition(mouse_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ private:
     SdlPlatform(Runtime& rt, double fixedFrameTime) : rt_(rt), fixedFrameTime_(fixedFrameTime) {}
     void HandleEvent(const SDL_Event& e);
     void FollowDisplayMode();
+    void HandleGamepad(const SDL_Event& e);
+    void PlayRumble();
     glm::vec2 ToCanvas(int x, int y) const;
 
     Runtime& rt_;
@@ -57,6 +60,7 @@ private:
     glm::vec2 mouse_{0};
     bool mouseSeen_ = false;
     DisplayMode shown_;  // what the window was last set to
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
 }  // namespace engine::sdl

@@ -7,7 +7,7 @@
 #include "game/player/PlayerMovement.h"
 
 void IdlePlayerState::Update() {
-    if (engine::Rt().input().GetMouseButtonDown(0)) m_fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::MOVEMENT);
+    if (engine::Rt().input().GetPrimaryPressDown()) m_fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::MOVEMENT);
     if (_player.playerMovement) _player.playerMovement->UpdateMouseLook();
     if (_player.playerInteractor) _player.playerInteractor->CheckInteractableObjects();
     if (_player.inventory) _player.inventory->ItemSwitcher();
