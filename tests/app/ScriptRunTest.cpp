@@ -180,7 +180,7 @@ TEST_F(ScriptRun, LanguageOnTheCommandLineOverridesTheSavedOneAndAnUnknownOneIsR
 }
 
 TEST_F(ScriptRun, TheMainMenuAndTheFirstMinutesAtHomeOnAGamepadAlone) {
-    GameRun r = RunHeadless(Data() + " --scene MainMenu --script " + Script("gamepad.txt"));
+    GameRun r = RunHeadless(Data() + " --scene MainMenu --script " + TestScript("gamepad.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_FLOAT_EQ(engine::KeyValueStore(data / "prefs.json").GetFloat("VOLUME"), 0.6f);
 }
