@@ -1,5 +1,6 @@
 #include "engine/input/InputBindings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -163,7 +164,7 @@ struct Reader {
     }
 
     template <class Source, class ReadOne>
-    bool Section(const json& doc, const char* section, const std::vector<std::string>& required,
+    bool Section(const json& doc, const char* section, const std::vector<std::string>& declared,
                  std::map<std::string, std::vector<Source>, std::less<>>& out, ReadOne readOne) {
         if (!doc.contains(section)) {
             Fail(section, "missing");
@@ -175,13 +176,18 @@ struct Reader {
             return false;
         }
         bool ok = true;
-        for (auto& name : required)
+        for (auto& name : declared)
             if (!s.contains(name)) {
                 Fail(std::string(section) + "." + name, "missing");
                 ok = false;
             }
         for (auto& [name, list] : s.items()) {
             std::string entry = std::string(section) + "." + name;
+            if (!declared.empty() && std::find(declared.begin(), declared.end(), name) == declared.end()) {
+                Fail(entry, "the game reads no such name");
+                ok = false;
+                continue;
+            }
             if (!list.is_array()) {
                 Fail(entry, "must be a list of bindings");
                 ok = false;
@@ -200,15 +206,20 @@ struct Reader {
 
 }  // namespace
 
-const std::vector<std::string>& InputBindings::RequiredActions() {
-    static const std::vector<std::string> names = {"GInteract", "ChangeItem", "Attack", "AddDesktop", "Pause"};
-    return names;
+namespace {
+std::vector<std::string>& Declared(bool actions) {
+    static std::vector<std::string> actionNames, axisNames;
+    return actions ? actionNames : axisNames;
+}
+}  // namespace
+
+void InputBindings::Declare(std::vector<std::string> actions, std::vector<std::string> axes) {
+    Declared(true) = std::move(actions);
+    Declared(false) = std::move(axes);
 }
 
-const std::vector<std::string>& InputBindings::RequiredAxes() {
-    static const std::vector<std::string> names = {"Horizontal", "Vertical", "RotateHorizontal", "RotateVertical"};
-    return names;
-}
+const std::vector<std::string>& InputBindings::DeclaredActions() { return Declared(true); }
+const std::vector<std::string>& InputBindings::DeclaredAxes() { return Declared(false); }
 
 bool InputBindings::FromJson(const json& document, const std::string& file, InputBindings& out,
                              std::vector<std::string>& errors) {
@@ -219,9 +230,9 @@ bool InputBindings::FromJson(const json& document, const std::string& file, Inpu
     }
     InputBindings read;
     bool ok = r.OnlyKeys(document, "document", {"actions", "axes"});
-    ok = r.Section(document, "actions", RequiredActions(), read.actions,
+    ok = r.Section(document, "actions", DeclaredActions(), read.actions,
                    [&](const json& j, const std::string& e, ActionSource& s) { return r.Action(j, e, s); }) && ok;
-    ok = r.Section(document, "axes", RequiredAxes(), read.axes,
+    ok = r.Section(document, "axes", DeclaredAxes(), read.axes,
                    [&](const json& j, const std::string& e, AxisSource& s) { return r.Axis(j, e, s); }) && ok;
     if (ok) out = std::move(read);
     return ok;

@@ -44,9 +44,11 @@ struct InputBindings {
     std::map<std::string, std::vector<ActionSource>, std::less<>> actions;
     std::map<std::string, std::vector<AxisSource>, std::less<>> axes;
 
-    // The names the game reads; a bindings file must name every one.
-    static const std::vector<std::string>& RequiredActions();
-    static const std::vector<std::string>& RequiredAxes();
+    // The names the game reads, declared by the game before the runtime starts. A bindings file
+    // must bind every declared name and no other; with nothing declared any name goes.
+    static void Declare(std::vector<std::string> actions, std::vector<std::string> axes);
+    static const std::vector<std::string>& DeclaredActions();
+    static const std::vector<std::string>& DeclaredAxes();
 
     // Reads a bindings document. Each problem is reported as "<file>: <entry>: <what>"; any
     // problem leaves `out` untouched and returns false.

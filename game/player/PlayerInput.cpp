@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/AdKit.h"
 #include "engine/scene/Registry.h"
 
@@ -12,7 +13,15 @@ using engine::Rt;
 
 namespace {
 constexpr std::array<int, 5> kIdleScenes = {0, 1, 7, 8, 9};
-}
+
+// The actions and axes the game reads: the bindings file must bind exactly these. Declared
+// while the program starts, before any runtime reads the file.
+const bool kInputNamesDeclared = [] {
+    engine::InputBindings::Declare({"GInteract", "ChangeItem", "Attack", "AddDesktop", "Pause"},
+                                   {"Horizontal", "Vertical", "RotateHorizontal", "RotateVertical"});
+    return true;
+}();
+}  // namespace
 
 bool PlayerInput::IsIdleScene(int buildIndex) {
     for (int i : kIdleScenes)

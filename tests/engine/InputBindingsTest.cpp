@@ -32,8 +32,8 @@ TEST(InputBindings, TheShippedFileHasEveryActionAndAxis) {
     InputBindings b;
     std::vector<std::string> errors;
     ASSERT_TRUE(InputBindings::Load(tr->assets(), b, errors)) << ::testing::PrintToString(errors);
-    for (auto& name : InputBindings::RequiredActions()) EXPECT_FALSE(b.actions[name].empty()) << name;
-    for (auto& name : InputBindings::RequiredAxes()) EXPECT_FALSE(b.axes[name].empty()) << name;
+    for (auto& name : InputBindings::DeclaredActions()) EXPECT_FALSE(b.actions[name].empty()) << name;
+    for (auto& name : InputBindings::DeclaredAxes()) EXPECT_FALSE(b.axes[name].empty()) << name;
 }
 
 TEST(InputBindings, ProblemsNameTheFileTheEntryAndWhatIsWrong) {
@@ -45,6 +45,10 @@ TEST(InputBindings, ProblemsNameTheFileTheEntryAndWhatIsWrong) {
         {"missing action", [](json& j) { j["actions"].erase("Pause"); }, "input.json: actions.Pause: missing"},
         {"missing axis", [](json& j) { j["axes"].erase("RotateVertical"); }, "input.json: axes.RotateVertical: missing"},
         {"missing section", [](json& j) { j.erase("axes"); }, "input.json: axes: missing"},
+        {"an action the game never reads", [](json& j) { j["actions"]["Jump"] = json::array(); },
+         "input.json: actions.Jump: the game reads no such name"},
+        {"an axis the game never reads", [](json& j) { j["axes"]["Strafe"] = json::array(); },
+         "input.json: axes.Strafe: the game reads no such name"},
         {"unknown key", [](json& j) { j["actions"]["GInteract"][0]["key"] = "Ee"; },
          "input.json: actions.GInteract[0]: unknown key \"Ee\""},
         {"bad mouse button", [](json& j) { j["actions"]["Attack"][0]["mouseButton"] = 5; },
