@@ -25,5 +25,6 @@ cmake --build "$build_dir" --parallel
 case "$mode" in
   play) exec "$build_dir/bonkeroo" "$@" ;;
   test) cd "$build_dir" && exec ctest --output-on-failure --parallel "$(nproc)" "$@" ;;
-  *) echo "usage: ./run.sh [play|test] [arguments]" >&2; exit 2 ;;
+  gallery) exec tools/gallery/gallery.sh "$build_dir" "$@" ;;
+  *) echo "usage: ./run.sh [play|test|gallery] [arguments]" >&2; exit 2 ;;
 esac

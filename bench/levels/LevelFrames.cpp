@@ -25,17 +25,22 @@ namespace {
 
 struct Level {
     const char* scene;  // the level measured
-    const char* script;
-    const char* start;  // where the script begins
+    const char* script;  // from the source tree's root
+    const char* start;   // where the script begins
 };
 
 // Each level with the play script that walks its story from arrival to the way out.
 constexpr Level kLevels[] = {
-    {"MainMenu", "new_game.txt", "Boot"},         {"House_1", "house_one.txt", "House_1"},
-    {"Outside_1", "outside_1.txt", "Outside_1"},   {"Mart_1", "mart.txt", "Mart_1"},
-    {"Outside_2", "outside_2.txt", "Outside_2"},   {"House_2", "house_two_win.txt", "House_2"},
-    {"Outside_3", "outside_3_bus.txt", "Outside_3"}, {"Bus", "bus_ride.txt", "Bus"},
-    {"Credits", "credits.txt", "Credits"},         {"Restart", "restart_screen.txt", "Restart"},
+    {"MainMenu", "tests/scripts/new_game.txt", "Boot"},
+    {"House_1", "tests/scripts/house_one.txt", "House_1"},
+    {"Outside_1", "tests/scripts/outside_1.txt", "Outside_1"},
+    {"Mart_1", "tests/scripts/mart.txt", "Mart_1"},
+    {"Outside_2", "tests/scripts/outside_2.txt", "Outside_2"},
+    {"House_2", "tests/scripts/house_two_win.txt", "House_2"},
+    {"Outside_3", "tests/scripts/outside_3_bus.txt", "Outside_3"},
+    {"Bus", "tests/scripts/bus_ride.txt", "Bus"},
+    {"Credits", "bench/levels/credits_roll.txt", "Credits"},
+    {"Restart", "tests/scripts/restart_screen.txt", "Restart"},
 };
 constexpr int kWarmUpFrames = 10;
 
@@ -67,7 +72,7 @@ bool Measure(const Level& level, glm::ivec2 size, Row& row, std::string& error) 
     }
     rt->actions().SetBindings(std::move(bindings));
     app::ScriptRunner script(*rt, 60);
-    if (!script.LoadFile(std::string(BONKEROO_TEST_DIR) + "/scripts/" + level.script, error)) return false;
+    if (!script.LoadFile(std::string(BONKEROO_SOURCE_DIR) + "/" + level.script, error)) return false;
     engine::sdl::WindowOptions w;
     w.width = size.x;
     w.height = size.y;

@@ -35,6 +35,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("texture", texture);
     v.Field("tile", tile);
     v.Field("castShadows", castShadows);
+    v.Field("scroll", scroll);
 }
 
 void MeshRenderer::Validate(std::vector<std::string>& errors) const {

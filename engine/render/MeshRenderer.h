@@ -32,6 +32,7 @@ public:
     std::string texture;
     float tile = 1;
     bool castShadows = true;  // glowing parts (bulbs, screens, signs) never do
+    glm::vec2 scroll{0};      // repeats a second the texture slides by: lights passing a window
     // Set by a VideoPlayer: which procedural picture the surface shows (0: none) and how far in.
     int picture = 0;
     float pictureTime = 0;

@@ -9,16 +9,21 @@ out="$(mkdir -p "${2:-gallery}" && cd "${2:-gallery}" && pwd)"
 # Each play script with the scene it starts in.
 runs=("House_1 house_1.txt" "Outside_1 outside_1.txt" "Mart_1 mart.txt" "Outside_2 outside_2.txt"
       "House_2 house_2.txt" "Outside_3 outside_3.txt" "Bus bus.txt" "Restart restart.txt")
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 for size in 1280x720 2340x1080; do
   mkdir -p "$out/$size"
+  # Four runs at a time: each is a game drawing on the processor.
+  n=0
   for run in "${runs[@]}"; do
     read -r scene script <<<"$run"
-    data="$(mktemp -d)"
-    (cd "$out/$size" && "$build/bonkeroo" --window "$size" --data-dir "$data" --scene "$scene" \
-       --script "$here/$script" >"$out/$size/$scene.log" 2>&1) || echo "gallery: $scene at $size did not run through (see $out/$size/$scene.log)" >&2
-    rm -rf "$data"
+    (data="$(mktemp -d)"
+     cd "$out/$size" && "$build/bonkeroo" --window "$size" --data-dir "$data" --scene "$scene" \
+       --script "$here/$script" >"$out/$size/$scene.log" 2>&1 ||
+       echo "gallery: $scene at $size did not run through (see $out/$size/$scene.log)" >&2
+     rm -rf "$data") &
+    if (( ++n % 4 == 0 )); then wait; fi
   done
+  wait
   width=320
   [[ $size == 2340x1080 ]] && width=416
   "$build/tools/contactsheet/contactsheet" "$out/sheet-$size.png" 5 "$width" "$out/$size"/*.png

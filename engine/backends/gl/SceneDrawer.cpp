@@ -34,6 +34,7 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
     lightDir = shader.Uniform("uLightDir");
     lightShadow = shader.Uniform("uLightShadow");
     shadowLookup = shader.Uniform("uShadowLookup");
+    time = shader.Uniform("uTime");
     shader.Use();
     glUniform1i(shader.Uniform("uTextures"), 0);
     glUniform1i(shader.Uniform("uShadowMap"), 1);
@@ -244,7 +245,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
             b.instancesNow.push_back({model, p.color, glm::vec4(p.emissive, 0),
                                       glm::vec4(static_cast<float>(r->picture), r->pictureTime, 0, 0),
                                       LightsFor(centre, radius),
-                                      glm::vec4(static_cast<float>(p.textureSlot), std::max(p.tile, 0.0f), 0, 0)});
+                                      glm::vec4(static_cast<float>(p.textureSlot), std::max(p.tile, 0.0f), r->scroll)});
         }
     }
     // Near first, so that the depth test spares the pixels behind.
@@ -285,6 +286,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
         glUniform1f(p->reflection, rs.reflectionIntensity);
         glUniform4f(p->fog, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? rs.fogDensity : 0.0f);
         Upload(*p);
+        glUniform1f(p->time, static_cast<float>(std::fmod(rt.time.time, 1000.0)));
         for (int s = 0; s < kShapeCount; ++s) {
             Batch& b = batches_[first + s];
             if (b.instancesNow.empty()) continue;

@@ -62,7 +62,7 @@ private:
     struct Program {
         GlShader shader;
         GLint viewProj = -1, camera = -1, ambient = -1, reflection = -1, fog = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightShadow = -1, shadowLookup = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightShadow = -1, shadowLookup = -1, time = -1;
         bool Build(bool pictures, std::string& error);
     };
     struct LightNow {

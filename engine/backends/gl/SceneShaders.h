@@ -25,8 +25,9 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iEmissive;
 layout(location = 11) in vec4 iPicture;
 layout(location = 12) in vec4 iLights;
-layout(location = 13) in vec4 iMaterial;  // texture layer, metres a repeat spans (0: once a face)
+layout(location = 13) in vec4 iMaterial;  // texture layer, metres a repeat spans (0: once a face), scroll
 uniform mat4 uViewProj;
+uniform float uTime;
 out vec3 vLocal;
 out vec2 vUV;
 flat out float vLayer;
@@ -59,6 +60,7 @@ void main() {
         vec2 metres = aUV * vec2(aUAxis.w * length(m * aUAxis.xyz), aVAxis.w * length(m * aVAxis.xyz));
         vUV = metres / iMaterial.y;
     }
+    vUV += iMaterial.zw * uTime;
 #endif
     vPicture = iPicture.xy;
     vLights = ivec4(iLights + 0.5);
