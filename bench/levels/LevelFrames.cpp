@@ -62,6 +62,7 @@ bool Measure(const Level& level, glm::ivec2 size, Row& row, std::string& error) 
     engine::RuntimeConfig config;
     config.assetsDir = BONKEROO_SOURCE_ASSETS;
     config.soundsDir = BONKEROO_BUILT_SOUNDS;
+    config.modelsDir = BONKEROO_BUILT_MODELS;
     config.dataDir = data;
     auto rt = std::make_unique<engine::Runtime>(config);
     engine::InputBindings bindings;
