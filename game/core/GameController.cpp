@@ -75,7 +75,21 @@ void GameController::SetCurrentSceneIndex(int value) {
     if (value == _currentSceneIndex) return;
     if (value < 0 || value >= static_cast<int>(scenes.size())) return;
     _currentSceneIndex = value;
-    SaveManager::SaveLevel(scenes[static_cast<size_t>(value)].sceneName);
+    // During a scene change the level is saved once the new scene has loaded: a crash in
+    // between never leaves a saved level that did not load.
+    saveWhenLoaded_ = true;
+    if (!isLoading()) SaveCurrentLevel();
+}
+
+void GameController::MoveIndexForChange(int value) {
+    if (value < 0 || value >= static_cast<int>(scenes.size())) return;
+    _currentSceneIndex = value;
+    saveWhenLoaded_ = true;
+}
+
+void GameController::SaveCurrentLevel() {
+    saveWhenLoaded_ = false;
+    SaveManager::SaveLevel(scenes[static_cast<size_t>(_currentSceneIndex)].sceneName);
 }
 
 int GameController::GetSceneIndexByName(const std::string& sceneName) const {
@@ -141,7 +155,7 @@ void GameController::LoadNextLevel() {
         Log::Info("No more levels!");
         next = 0;
     }
-    SetCurrentSceneIndex(next);
+    MoveIndexForChange(next);
     Load(scenes[static_cast<size_t>(next)].sceneName, before);
 }
 
@@ -152,7 +166,7 @@ void GameController::LoadPreviousLevel() {
         return;
     }
     int before = _currentSceneIndex;
-    SetCurrentSceneIndex(_currentSceneIndex - 1);
+    MoveIndexForChange(_currentSceneIndex - 1);
     Load(scenes[static_cast<size_t>(_currentSceneIndex)].sceneName, before);
 }
 
@@ -166,8 +180,7 @@ void GameController::LoadLevelByName(const std::string& sceneName) {
 void GameController::LoadFirstLevel() {
     if (scenes.empty() || isLoading()) return;
     // A new game starts progress afresh, wherever it is asked from.
-    _currentSceneIndex = 0;
-    SaveManager::SaveLevel(scenes.front().sceneName);
+    MoveIndexForChange(0);
     Rt().scenes().LoadScene(scenes.front().sceneName);
 }
 
@@ -199,5 +212,6 @@ void GameController::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     // Levels entered directly (a new game, the credits' restart, back from the menu) move the
     // index too, so the next level is the one after the level being played.
     if (IsLevel(scene.name)) SetCurrentSceneIndex(GetSceneIndexByName(scene.name));
+    if (saveWhenLoaded_) SaveCurrentLevel();
     SetLevelController();
 }

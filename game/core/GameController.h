@@ -63,6 +63,9 @@ private:
 
     void Load(const std::string& sceneName, int indexBefore);
     void EndLoad(bool loaded);
+    void SaveCurrentLevel();
+    // The index a change is about to reach; saved when its scene has loaded.
+    void MoveIndexForChange(int value);
     int GetSceneIndexByName(const std::string& sceneName) const;
     bool IsCreditsScene(const std::string& sceneName) const;
     bool IsLevel(const std::string& sceneName) const;
@@ -71,6 +74,7 @@ private:
     bool IsInstance() const { return instance.get() == this; }
 
     int _currentSceneIndex = 0;
+    bool saveWhenLoaded_ = false;  // the index moved during a scene change; saved when it lands
     std::optional<PendingLoad> pendingLoad_;
     engine::Handle<LevelController> currentLevelController_;
     engine::SubscriptionId sceneLoadedSubscription_ = 0;

@@ -39,6 +39,24 @@ TEST_F(GameFixture, DoorUsedTwiceDuringOneFadeLoadsOnceAndAdvancesOnce) {
     EXPECT_FALSE(gc().isLoading());
 }
 
+TEST_F(GameFixture, TheNextLevelIsSavedOnlyOnceItHasLoaded) {
+    Start("LevelB");
+    gc().LoadNextLevel();
+    t->Seconds(0.5);
+    EXPECT_EQ(Scene(), "LevelB");
+    EXPECT_EQ(gc().CurrentSceneIndex(), 2);
+    EXPECT_EQ(SavedLines(log), Saves{"LevelB"}) << "nothing saved while the screen fades out";
+    t->Seconds(0.55);
+    EXPECT_EQ(Scene(), "LevelC");
+    EXPECT_EQ(SavedLines(log), (Saves{"LevelB", "LevelC"}));
+
+    // A game that dies during the fade starts again at the level it was playing.
+    gc().LoadPreviousLevel();
+    t->Seconds(0.5);
+    t->Restart();
+    EXPECT_EQ(Saved(), "LevelC");
+}
+
 TEST_F(GameFixture, FadeCoversTheScreenAroundTheLoad) {
     ASSERT_NO_FATAL_FAILURE(Start("House_1"));
     auto* cover = (*t)->Find("Persistent/Transition/Canvas/Cover")->GetComponent<engine::Image>();
@@ -209,7 +227,7 @@ TEST_F(GameFixture, ACalledOffChangeGivesBackTheLevelTheSaveTheCoverAndTheGuard)
         Settle();
         EXPECT_EQ(Scene(), c.sceneAfter);
         EXPECT_EQ(gc().CurrentSceneIndex(), c.indexAfter);
-        EXPECT_EQ(Saved(), c.indexAfter == 0 ? "House_1" : "LevelB");
+        EXPECT_EQ(Saved(), c.indexAfter == 0 ? "<none>" : "LevelB") << "a change that never arrived saved nothing";
         EXPECT_FLOAT_EQ(cover->color.a, 0);
         gc().LoadNextLevel();
         Settle();
