@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Assets.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/AudioController.h"
 #include "game/core/SaveManager.h"
 
@@ -118,4 +119,26 @@ TEST_F(GameFixture, AmbienceFadesWithTheScreenAndOtherSoundsDoNot) {
         EXPECT_FLOAT_EQ(bed->fader, 1 - alpha);
         EXPECT_FLOAT_EQ(effect->fader, 1);
     }
+}
+
+TEST(SaveFailedNotice, TheFirstFailedSaveOfARunIsShownForAWhileAndNoLaterOne) {
+    TestRuntime t(TestRuntime::GameAssets());
+    std::filesystem::create_directory(t.dataDir() / "prefs.json");  // in the way of every save
+    t.Restart();
+    ASSERT_TRUE(t->scenes().LoadSceneNow("MainMenu"));
+    t.Frames(1);
+    auto* notice = t->Find("Persistent/Transition/Canvas/SaveNotice")->GetComponent<engine::Label>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->enabled());
+    SaveManager::SaveLevel("House_1");
+    EXPECT_TRUE(notice->enabled());
+    EXPECT_EQ(notice->text, "无法保存进度");
+    t.Seconds(3.9);
+    SaveManager::SaveLevel("Outside_1");
+    EXPECT_TRUE(notice->enabled()) << "a second failure neither restarts nor repeats it";
+    t.Seconds(0.2);
+    EXPECT_FALSE(notice->enabled());
+    SaveManager::SaveVolume(0.4f);
+    t.Frames(1);
+    EXPECT_FALSE(notice->enabled());
 }
