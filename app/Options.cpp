@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 
 namespace app {
@@ -24,7 +25,7 @@ bool ParseSeconds(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
+        return used == s.size() && std::isfinite(out) && out >= 0;
     } catch (...) {
         return false;
     }

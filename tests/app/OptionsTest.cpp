@@ -23,6 +23,8 @@ TEST(Options, MistakesAreRefusedWithAReason) {
     const Case cases[] = {
         {"--screenshot-at 1 --headless", "--screenshot-at needs SECONDS and FILE"},
         {"--screenshot-at 1", "--screenshot-at needs SECONDS and FILE"},
+        {"--screenshot-at inf shot.png", "--screenshot-at needs seconds, not \"inf\""},
+        {"--screenshot-at nan shot.png", "--screenshot-at needs seconds, not \"nan\""},
         {"--screenshot-at --dev shot.png", "--screenshot-at needs SECONDS and FILE"},
         {"--headless --screenshot-at 1 shot.png", "cannot be used with --headless"},
         {"--screenshot-at 1 shot.png --headless", "cannot be used with --headless"},
