@@ -53,6 +53,13 @@ void Animator::Validate(std::vector<std::string>& errors) const {
         if (s.layer < 0 || s.layer >= kMaxLayers)
             errors.push_back("state \"" + s.name + "\" is on layer " + std::to_string(s.layer) + "; layers go from 0 to " +
                              std::to_string(kMaxLayers - 1));
+    if (!(controller->blend >= 0)) errors.push_back("the animator's blend must be 0 or more seconds");
+    for (auto& tr : controller->transitions) {
+        for (const std::string* name : {&tr.from, &tr.to})
+            if ((name == &tr.to || !name->empty()) && !HasState(*name))
+                errors.push_back("a transition names \"" + *name + "\", which is no state");
+        if (!(tr.blend >= 0)) errors.push_back("the transition to \"" + tr.to + "\" must blend over 0 or more seconds");
+    }
 }
 
 void Animator::Awake() { Init(); }
@@ -84,6 +91,11 @@ bool Animator::Play(const std::string& state) {
     for (size_t i = 0; i < controller->states.size(); ++i)
         if (controller->states[i].name == state) {
             auto& l = layers_[static_cast<size_t>(controller->states[i].layer)];
+            float fade = l.state >= 0 ? controller->BlendFor(controller->states[static_cast<size_t>(l.state)].name, state) : 0;
+            l.from = fade > 0 ? l.state : -1;
+            l.fromTime = l.from >= 0 ? std::min(l.time, controller->states[static_cast<size_t>(l.state)].length) : 0;
+            l.fade = 0;
+            l.fadeLength = fade;
             l.state = static_cast<int>(i);
             l.time = 0;
             Apply(controller->states[i].layer);
@@ -118,14 +130,30 @@ float Animator::normalizedTime(int layer) const {
     return len > 0 ? currentStateTime(layer) / len : 0;
 }
 
+// A state's time `dt` later: round again if it loops, held at its end if not.
+float Animator::StateTime(int state, float time, float dt) const {
+    const AnimState& s = controller->states[static_cast<size_t>(state)];
+    time += dt;
+    return s.loop && s.length > 0 ? std::fmod(time, s.length) : std::min(time, std::max(s.length, 0.0f));
+}
+
 void Animator::LateUpdate() {
     float dt = Rt().time.deltaTime * speed;
     for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
         const AnimState* s = StateOf(l);
         if (!s) continue;
         auto& ls = layers_[static_cast<size_t>(l)];
+        bool fading = ls.from >= 0;
+        if (fading) {
+            ls.fade += dt;
+            ls.fromTime = StateTime(ls.from, ls.fromTime, dt);
+            if (ls.fade >= ls.fadeLength) ls.from = -1;
+        }
         // A finished state that does not loop has applied its last keys: leave the pose to others.
-        if (!s->loop && ls.time >= s->length) continue;
+        if (!s->loop && ls.time >= s->length) {
+            if (fading) PoseModels(l);
+            continue;
+        }
         ls.time += dt;
         if (s->loop && s->length > 0) ls.time = std::fmod(ls.time, s->length);
         Apply(l);
@@ -161,9 +189,18 @@ void Animator::Apply(int layer) {
                 if (c->SetAnimatedFloat(p, v)) break;
         }
     }
-    // A skinned model on the object takes the clip of the state's own name.
+    PoseModels(layer);
+}
+
+// A skinned model on the object takes the clip of the state's own name.
+void Animator::PoseModels(int layer) {
+    const AnimState* s = StateOf(layer);
+    const LayerState& ls = layers_[static_cast<size_t>(layer)];
+    float t = std::min(ls.time, s->length);
+    ClipFade fade;
+    if (ls.from >= 0) fade = {controller->states[static_cast<size_t>(ls.from)].name, ls.fromTime, ls.fade / ls.fadeLength};
     for (auto& c : gameObject()->components())
-        if (auto* pose = dynamic_cast<IClipPose*>(c.get())) pose->PoseClip(layer, s->name, t);
+        if (auto* pose = dynamic_cast<IClipPose*>(c.get())) pose->PoseClip(layer, s->name, t, ls.from >= 0 ? &fade : nullptr);
 }
 
 }  // namespace engine

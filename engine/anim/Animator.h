@@ -10,7 +10,8 @@
 namespace engine {
 
 // Plays named states of its controller, one current state per layer, in game time × speed.
-// A skinned model on the same object takes the pose of the clip named as each state.
+// A skinned model on the same object takes the pose of the clip named as each state, fading
+// from the previous state's clip as the controller says.
 class Animator : public Component {
 public:
     AssetRef<AnimatorController> controller;
@@ -35,10 +36,14 @@ private:
     struct LayerState {
         int state = -1;
         float time = 0;
+        int from = -1;  // the state the pose is fading out of, or none
+        float fromTime = 0, fade = 0, fadeLength = 0;
     };
     void Init();
     const AnimState* StateOf(int layer) const;
     void Apply(int layer);
+    void PoseModels(int layer);
+    float StateTime(int state, float time, float dt) const;
     std::vector<LayerState> layers_;
 };
 

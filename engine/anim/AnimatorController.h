@@ -35,11 +35,36 @@ struct AnimState {
     }
 };
 
-// Named states with lengths, on layers; each layer starts in its first state.
+// How long a model takes to fade from one state's clip into another's; `from` empty: any state.
+struct AnimTransition {
+    std::string from, to;
+    float blend = 0;
+    void Fields(FieldVisitor& v) {
+        v.Field("from", from);
+        v.Field("to", to);
+        v.Field("blend", blend);
+    }
+};
+
+// Named states with lengths, on layers; each layer starts in its first state. A state that
+// starts takes over the model's pose over `blend` seconds (0: at once), or over its transition's.
+// The fade is the pose's alone: the new state is current, and timed, from the moment it plays.
 struct AnimatorController {
     static const char* AssetKind() { return "animators"; }
     std::vector<AnimState> states;
-    void Fields(FieldVisitor& v) { v.Field("states", states); }
+    float blend = 0;
+    std::vector<AnimTransition> transitions;
+    void Fields(FieldVisitor& v) {
+        v.Field("states", states);
+        v.Field("blend", blend);
+        v.Field("transitions", transitions);
+    }
+    // The first transition that matches, else `blend`.
+    float BlendFor(const std::string& from, const std::string& to) const {
+        for (const AnimTransition& t : transitions)
+            if (t.to == to && (t.from.empty() || t.from == from)) return t.blend;
+        return blend;
+    }
 };
 
 }  // namespace engine

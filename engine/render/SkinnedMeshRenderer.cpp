@@ -46,11 +46,30 @@ void SkinnedMeshRenderer::Validate(std::vector<std::string>& errors) const {
     if (!model) errors.push_back("a SkinnedMeshRenderer needs a model");
 }
 
-void SkinnedMeshRenderer::PoseClip(int layer, const std::string& clip, float time) {
+void SkinnedMeshRenderer::PoseClip(int layer, const std::string& clip, float time, const ClipFade* from) {
     if (layer < 0 || !model) return;
     if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
-    layers_[static_cast<size_t>(layer)] = {model->Clip(clip), time};
+    Layer& l = layers_[static_cast<size_t>(layer)];
+    l = {model->Clip(clip), time};
+    if (from) {
+        l.fading = true;
+        l.from = model->Clip(from->clip);
+        l.fromTime = from->time;
+        l.progress = std::clamp(from->progress, 0.0f, 1.0f);
+    }
     dirty_ = true;
+}
+
+void SkinnedMeshRenderer::ApplyClip(const ModelClip* clip, float time, std::vector<glm::vec3>& t,
+                                    std::vector<glm::quat>& r, std::vector<glm::vec3>& s) const {
+    if (!clip) return;
+    for (const ModelChannel& c : clip->channels) {
+        glm::vec4 v = Sample(c, time);
+        auto j = static_cast<size_t>(c.joint);
+        if (c.path == ModelChannel::Path::Translation) t[j] = glm::vec3(v);
+        else if (c.path == ModelChannel::Path::Scale) s[j] = glm::vec3(v);
+        else r[j] = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+    }
 }
 
 void SkinnedMeshRenderer::Pose() {
@@ -73,13 +92,18 @@ void SkinnedMeshRenderer::Pose() {
     r.resize(n);
     for (size_t j = 0; j < n; ++j) t[j] = m->joints[j].translation, r[j] = m->joints[j].rotation, s[j] = m->joints[j].scale;
     for (const Layer& layer : layers_) {
-        if (!layer.clip) continue;
-        for (const ModelChannel& c : layer.clip->channels) {
-            glm::vec4 v = Sample(c, layer.time);
-            auto j = static_cast<size_t>(c.joint);
-            if (c.path == ModelChannel::Path::Translation) t[j] = glm::vec3(v);
-            else if (c.path == ModelChannel::Path::Scale) s[j] = glm::vec3(v);
-            else r[j] = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+        if (!layer.fading) {
+            ApplyClip(layer.clip, layer.time, t, r, s);
+            continue;
+        }
+        // Both poses over what the layers below made, then the way from the old to the new.
+        fromTranslations_ = t, fromRotations_ = r, fromScales_ = s;
+        ApplyClip(layer.from, layer.fromTime, fromTranslations_, fromRotations_, fromScales_);
+        ApplyClip(layer.clip, layer.time, t, r, s);
+        for (size_t j = 0; j < n; ++j) {
+            t[j] = glm::mix(fromTranslations_[j], t[j], layer.progress);
+            s[j] = glm::mix(fromScales_[j], s[j], layer.progress);
+            r[j] = glm::slerp(fromRotations_[j], r[j], layer.progress);
         }
     }
     joints_.resize(n);

@@ -23,7 +23,7 @@ public:
     void Validate(std::vector<std::string>& errors) const override;
 
     // A clip the model does not have leaves that layer out of the pose.
-    void PoseClip(int layer, const std::string& clip, float time) override;
+    void PoseClip(int layer, const std::string& clip, float time, const ClipFade* from) override;
 
     // Per joint: from the rest pose to the current one, in the object's frame (what the skin needs).
     const std::vector<glm::mat4>& SkinMatrices();
@@ -41,12 +41,19 @@ private:
     struct Layer {
         const ModelClip* clip = nullptr;
         float time = 0;
+        bool fading = false;
+        const ModelClip* from = nullptr;
+        float fromTime = 0, progress = 1;
     };
     void Pose();
+    void ApplyClip(const ModelClip* clip, float time, std::vector<glm::vec3>& t, std::vector<glm::quat>& r,
+                   std::vector<glm::vec3>& s) const;
     std::vector<Layer> layers_;
     std::vector<glm::mat4> joints_, skin_;
     std::vector<glm::vec3> translations_, scales_;
     std::vector<glm::quat> rotations_;
+    std::vector<glm::vec3> fromTranslations_, fromScales_;
+    std::vector<glm::quat> fromRotations_;
     const ModelAsset* posed_ = nullptr;
     bool dirty_ = true;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
@@ -26,9 +28,7 @@ protected:
         std::ofstream(dir / "waver.json") << kWaverRecipe;
         std::string messages;
         ASSERT_EQ(RunModelgen(dir / "waver.json", dir / "models/waver.gltf", messages), 0) << messages;
-        std::ofstream(dir / "animators/Waver.json") << R"({"states": [
-            {"name": "Idle", "length": 0}, {"name": "Wave", "length": 1, "loop": true},
-            {"name": "Blink", "length": 2, "layer": 1, "loop": true}]})";
+        std::ofstream(dir / "animators/Waver.json") << Controller();
         std::ofstream(dir / "templates/Waver.json") << R"({"name": "Waver", "position": [5, 0, 0], "components": [
             {"type": "Animator", "controller": "Waver"}, {"type": "SkinnedMeshRenderer", "model": "waver"}],
             "children": [{"name": "Grip", "components": [
@@ -42,12 +42,34 @@ protected:
         animator = waver->GetComponent<engine::Animator>();
         body = waver->GetComponent<engine::SkinnedMeshRenderer>();
     }
+    virtual const char* Controller() const {
+        return R"({"states": [
+            {"name": "Idle", "length": 0}, {"name": "Wave", "length": 1, "loop": true},
+            {"name": "Blink", "length": 2, "layer": 1, "loop": true}]})";
+    }
     void TearDown() override {
         t.reset();
         std::filesystem::remove_all(dir);
     }
     // Where the end of an arm is now, in the body's frame.
     glm::vec3 Tip(const char* arm) { return glm::vec3(body->JointMatrix(arm) * glm::vec4(0, -0.5f, 0, 1)); }
+    // How far the left arm has swung out from hanging down, in degrees.
+    float LeftArmDegrees() {
+        glm::vec3 tip = Tip("Arm.L");
+        return glm::degrees(std::atan2(-0.2f - tip.x, 1.3f - tip.y));
+    }
+};
+
+// The same body with fades: 0.2 s by default, slower from the wave to a rest, none into the wave.
+class FadingAnimator : public SkinnedAnimator {
+protected:
+    const char* Controller() const override {
+        return R"({"blend": 0.2,
+            "transitions": [{"from": "Wave", "to": "Rest", "blend": 0.4}, {"to": "Wave", "blend": 0}],
+            "states": [
+            {"name": "Idle", "length": 0}, {"name": "Wave", "length": 1, "loop": true}, {"name": "Rest", "length": 0.5},
+            {"name": "Blink", "length": 2, "layer": 1, "loop": true}]})";
+    }
 };
 
 }  // namespace
@@ -102,4 +124,44 @@ TEST_F(SkinnedAnimator, AMissingModelIsReportedWithItsName) {
     engine::LogCapture log;
     EXPECT_EQ(t->rt().Instantiate(*ghost, glm::vec3(0), glm::quat(1, 0, 0, 0)), nullptr);
     EXPECT_TRUE(log.Contains("no model \"nobody\"")) << ::testing::PrintToString(log.Texts());
+}
+
+TEST_F(FadingAnimator, ANewStateTakesOverThePoseOverItsBlendWhileItsOwnTimeRunsFromItsStart) {
+    const struct {
+        const char* to;
+        double seconds;
+        float degrees;  // the arm swung out fully (90) when the wave gave way
+    } cases[] = {
+        {"Idle", 0, 90},   {"Idle", 0.1, 45},  {"Idle", 0.2, 0},   {"Idle", 0.5, 0},     // the default fade
+        {"Rest", 0.1, 67.5}, {"Rest", 0.2, 45}, {"Rest", 0.4, 0},  {"Rest", 0.6, 0},      // its transition's
+        {"Wave", 0, 0},    {"Wave", 0.25, 45},                                           // none: the wave restarts at once
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.to) + " after " + std::to_string(c.seconds) + " s");
+        animator->Play("Wave");
+        t->Seconds(0.75);
+        ASSERT_NEAR(LeftArmDegrees(), 90, 0.5f);
+        animator->Play(c.to);
+        t->Seconds(c.seconds);
+        EXPECT_NEAR(LeftArmDegrees(), c.degrees, 0.5f);
+        EXPECT_EQ(animator->currentState(), c.to) << "the new state is current from the moment it plays";
+        float length = animator->currentStateLength();
+        float expectedTime = length == 0 ? 0 : std::fmod(static_cast<float>(c.seconds), length);
+        if (std::string(c.to) == "Rest") expectedTime = std::min(static_cast<float>(c.seconds), length);
+        EXPECT_NEAR(animator->currentStateTime(), expectedTime, 1e-3f) << "a fade neither delays nor stretches the state";
+    }
+}
+
+TEST_F(FadingAnimator, AFadeLeavesTheOtherLayersAloneAndAStateThatEndsDuringItsFadeStillEndsOnTime) {
+    auto lid = [&] { return glm::length(glm::vec3(body->JointMatrix("Lid")[1])); };
+    animator->Play("Blink");
+    animator->Play("Wave");
+    t->Seconds(0.75);
+    animator->Play("Rest");
+    t->Seconds(0.25);
+    EXPECT_NEAR(lid(), 1.0f, 1e-3f) << "the blink went on, one second in";
+    EXPECT_EQ(animator->currentState(1), "Blink");
+    t->Seconds(0.25);
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1) << "Rest lasts its 0.5 s, though its fade was 0.4 s and began with it";
+    EXPECT_NEAR(LeftArmDegrees(), 0, 0.5f);
 }
