@@ -36,7 +36,19 @@ void EventSystem::Hover(GameObject* target) {
     for (auto& h : chain)
         if (GameObject* g = h.get(); g && !contains(old, g)) Notify(g, true);
     chain_ = std::move(chain);
+    // The pointer moving onto something else takes over from the pad's or keys' choice.
+    if (target != hovered_.get()) selected_.reset();
     hovered_ = target;
+}
+
+bool EventSystem::IsHovered(const GameObject* go) const {
+    return go && std::any_of(chain_.begin(), chain_.end(), [go](auto& h) { return h.get() == go; });
+}
+
+bool EventSystem::IsHighlighted(const GameObject* go) const {
+    const GameObject* selected = selected_.get();
+    if (selected && selected->activeInHierarchy()) return go == selected;
+    return IsHovered(go);
 }
 
 namespace {
@@ -125,8 +137,15 @@ bool EventSystem::Navigate(glm::vec2 direction, glm::vec2 canvasSize) {
         buttons.push_back({go, (r.min + r.max) * 0.5f});
     }
     if (buttons.empty()) return false;
+    auto find = [&buttons](const GameObject* go) {
+        return std::find_if(buttons.begin(), buttons.end(), [go](const Candidate& c) { return c.go == go; });
+    };
     GameObject* from = selected_.get();
-    auto at = std::find_if(buttons.begin(), buttons.end(), [from](const Candidate& c) { return c.go == from; });
+    auto at = find(from);
+    if (at == buttons.end()) {
+        at = std::find_if(buttons.begin(), buttons.end(), [this](const Candidate& c) { return IsHovered(c.go); });
+        from = at == buttons.end() ? nullptr : at->go;
+    }
     GameObject* next = nullptr;
     if (at == buttons.end()) {
         // Nothing chosen yet (or it went away): start at the top left.
@@ -149,7 +168,6 @@ bool EventSystem::Navigate(glm::vec2 direction, glm::vec2 canvasSize) {
         if (!next) return false;
     }
     selected_ = next;
-    Hover(next);
     return true;
 }
 

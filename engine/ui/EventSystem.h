@@ -28,6 +28,8 @@ public:
 class EventSystem {
 public:
     void Hover(GameObject* target);  // null: the pointer is over nothing
+    // `go` is the hovered object or one of its ancestors.
+    bool IsHovered(const GameObject* go) const;
     bool Click(GameObject* target);  // true when a handler took the click
     GameObject* hovered() const { return hovered_.get(); }
     // The pointer pressed on `target`, moved while held, released: press and release go to the
@@ -42,14 +44,18 @@ public:
     // ...and comes up at `point`: a click when it is over the object it went down on.
     void PrimaryUp(glm::vec2 point);
 
-    // Moves the selection (gamepad menus) to the nearest button that way, among the buttons of
-    // the topmost canvas that has any; the pointer's hover follows it. False when none is there.
+    // Moves the selection (gamepad and keyboard menus) to the nearest button that way, among the
+    // buttons of the topmost canvas that has any, starting from the selection, else from the
+    // button under the pointer. False when none is there.
     bool Navigate(glm::vec2 direction, glm::vec2 canvasSize = {1280, 720});
     // Clicks the selected button. False when nothing is selected or it is gone.
     bool Submit();
 
     GameObject* currentSelected() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    // Whether `go` shows as the one the player is on: the selection while there is one (the
+    // pointer moving onto something else ends it), else whatever the pointer is over.
+    bool IsHighlighted(const GameObject* go) const;
 
     // The reference canvas the window shows: 720 high, as wide as the window's shape.
     glm::vec2 canvasSize() const { return canvasSize_; }

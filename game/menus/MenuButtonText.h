@@ -2,12 +2,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/ButtonSoundController.h"
 
-// A menu button's caption: coloured for its button's state, with hover and click sounds.
-class MenuButtonText : public engine::Component, public engine::IPointerHandler {
+// A menu button's caption: coloured for its button's state, with hover and click sounds. It
+// lights up, with its button's plate, while its button is the one the player is on, by
+// pointer, pad or keys alike.
+class MenuButtonText : public engine::Component {
 public:
     glm::vec4 defaultColor{0.91f, 0.88f, 0.82f, 1};
     glm::vec4 highlightColor{1, 0.85f, 0.4f, 1};
@@ -17,8 +18,6 @@ public:
     engine::Handle<engine::Button> associatedButton;
 
     void ResetButton();
-    void OnPointerEnter() override;
-    void OnPointerExit() override;
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -29,4 +28,9 @@ protected:
 private:
     void OnClick();
     static void PlaySound(engine::AudioSource* sound);
+    enum class Look { Default, Lit, Disabled };
+    Look look_ = Look::Default;
+    void Show(Look look);
+    engine::Handle<engine::Image> plate_;
+    glm::vec4 plateColor_{0};
 };

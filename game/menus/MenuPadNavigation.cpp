@@ -11,6 +11,7 @@ REGISTER_COMPONENT(MenuPadNavigation);
 
 using engine::GamepadAxis;
 using engine::GamepadButton;
+using engine::KeyCode;
 using engine::Rt;
 
 void MenuPadNavigation::Awake() {
@@ -34,8 +35,13 @@ void MenuPadNavigation::LateUpdate() {
     if (in.GetGamepadButtonDown(GamepadButton::DPadRight)) way = {1, 0};
     if (in.GetGamepadAxisDown(GamepadAxis::LeftY)) way = {0, in.GetGamepadAxis(GamepadAxis::LeftY) > 0 ? 1.0f : -1.0f};
     if (in.GetGamepadAxisDown(GamepadAxis::LeftX)) way = {in.GetGamepadAxis(GamepadAxis::LeftX) > 0 ? 1.0f : -1.0f, 0};
+    if (in.GetKeyDown(KeyCode::UpArrow)) way = {0, -1};
+    if (in.GetKeyDown(KeyCode::DownArrow)) way = {0, 1};
+    if (in.GetKeyDown(KeyCode::LeftArrow)) way = {-1, 0};
+    if (in.GetKeyDown(KeyCode::RightArrow)) way = {1, 0};
     if (way != glm::vec2(0)) Rt().ui().Navigate(way, Rt().ui().canvasSize());
-    if (in.GetGamepadButtonDown(GamepadButton::A)) Rt().ui().Submit();
+    if (in.GetGamepadButtonDown(GamepadButton::A) || in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::Space))
+        Rt().ui().Submit();
     if (in.GetGamepadButtonDown(GamepadButton::B)) Back();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 
-// Menus on a gamepad: the d-pad or the left stick moves between buttons, A presses the chosen
-// one, B backs out (of the settings, then of the pause menu). While the player looks about
-// the pad plays instead.
+// Menus on a gamepad or the keyboard: the d-pad, the left stick or the arrow keys move between
+// buttons, A (or Return, or Space) presses the chosen one, B backs out (of the settings, then
+// of the pause menu). While the player looks about the pad and the keys play instead.
 class MenuPadNavigation : public engine::Component {
 public:
     static inline engine::Handle<MenuPadNavigation> instance;

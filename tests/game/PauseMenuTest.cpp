@@ -65,7 +65,9 @@ TEST_F(PauseMenuFixture, CaptionsHighlightOnlyWhileTheirButtonCanBePressed) {
     t->Frames(1);
     auto* caption = menu->resumeButton->gameObject()->GetComponentInChildren<MenuButtonText>();
     t->Frames(1);  // the captions start with the panel shown
-    rt().ui().Hover(caption->gameObject());
+    // The pointer is over the button; the caption is its child.
+    rt().ui().Hover(menu->resumeButton->gameObject());
+    t->Frames(1);
     EXPECT_EQ(caption->text->color, caption->highlightColor);
     menu->Resume();
     EXPECT_EQ(caption->text->color, caption->defaultColor) << "reset on resume";
@@ -74,9 +76,41 @@ TEST_F(PauseMenuFixture, CaptionsHighlightOnlyWhileTheirButtonCanBePressed) {
     t->Frames(1);
     EXPECT_EQ(caption->text->color, caption->disabledColor);
     rt().ui().Hover(nullptr);
-    rt().ui().Hover(caption->gameObject());
+    rt().ui().Hover(menu->resumeButton->gameObject());
     t->Frames(1);
     EXPECT_EQ(caption->text->color, caption->disabledColor) << "no highlight while not interactable";
+    menu->resumeButton->interactable = true;
+    t->Frames(1);
+    EXPECT_EQ(caption->text->color, caption->highlightColor) << "lit again once it can be pressed";
+}
+
+TEST_F(PauseMenuFixture, TheButtonChosenWithThePadOrKeysIsLitUntilThePointerMovesOntoAnother) {
+    menu->Pause();
+    t->Frames(1);
+    auto captionOf = [&](engine::GameObject* button) -> MenuButtonText* {
+        for (MenuButtonText* c : rt().FindObjectsOfType<MenuButtonText>())
+            if (c->associatedButton && c->associatedButton->gameObject() == button) return c;
+        return nullptr;
+    };
+    rt().ui().Hover(nullptr);
+    ASSERT_TRUE(rt().ui().Navigate({0, 1}, rt().ui().canvasSize()));
+    t->Frames(1);
+    MenuButtonText* lit = captionOf(rt().ui().currentSelected());
+    ASSERT_NE(lit, nullptr);
+    engine::Button* otherButton =
+        lit->associatedButton.get() == menu->resumeButton.get() ? menu->menuButton.get() : menu->resumeButton.get();
+    MenuButtonText* other = captionOf(otherButton->gameObject());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(lit->text->color, lit->highlightColor) << "the chosen button shows it";
+    EXPECT_EQ(other->text->color, other->defaultColor);
+    rt().ui().Hover(nullptr);  // the window reports a resting pointer every frame
+    t->Frames(1);
+    EXPECT_EQ(lit->text->color, lit->highlightColor) << "a pointer resting elsewhere leaves the choice";
+    rt().ui().Hover(otherButton->gameObject());
+    t->Frames(1);
+    EXPECT_EQ(other->text->color, other->highlightColor) << "the pointer moved onto another button";
+    EXPECT_EQ(lit->text->color, lit->defaultColor);
+    EXPECT_EQ(rt().ui().currentSelected(), nullptr);
 }
 
 TEST_F(PauseMenuFixture, LeavingForTheMenuRestoresTimeAndLoadsItAtOnce) {
