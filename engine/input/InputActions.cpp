@@ -41,11 +41,22 @@ bool InputActions::WasTouchedThisFrame(std::string_view action) const {
     });
 }
 
-float InputActions::BoundAxis(std::string_view axis) const {
+namespace {
+InputDevice DeviceOf(AxisSource::Kind kind) {
+    switch (kind) {
+        case AxisSource::Kind::Stick: return InputDevice::Touch;
+        case AxisSource::Kind::Gamepad: return InputDevice::Gamepad;
+        default: return InputDevice::KeyboardMouse;
+    }
+}
+}  // namespace
+
+float InputActions::BoundAxis(std::string_view axis, std::optional<InputDevice> only) const {
     auto it = bindings_.axes.find(axis);
     if (it == bindings_.axes.end()) return 0;
     float limited = 0, motion = 0;
     for (const AxisSource& s : it->second) {
+        if (only && DeviceOf(s.kind) != *only) continue;
         switch (s.kind) {
             case AxisSource::Kind::Keys:
                 if (input_) {
@@ -77,6 +88,12 @@ float InputActions::GetAxis(std::string_view axis) const {
     auto it = axes_.find(axis);
     float fed = it == axes_.end() ? 0.0f : it->second;
     return fed + BoundAxis(axis);
+}
+
+float InputActions::GetAxisFrom(std::string_view axis, InputDevice device) const {
+    float fed = 0;
+    if (auto it = axes_.find(axis); it != axes_.end() && device == InputDevice::KeyboardMouse) fed = it->second;
+    return fed + BoundAxis(axis, device);
 }
 
 float InputActions::GetAxisRaw(std::string_view axis) const {

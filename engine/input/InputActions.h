@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ public:
     // Key and stick contributions add up to at most 1 either way; mouse motion is not limited.
     float GetAxis(std::string_view axis) const;
     float GetAxisRaw(std::string_view axis) const;
+    // The part of an axis one kind of device gives: keys and mouse (with what is fed), touch
+    // controls, or the gamepad; each part limited on its own.
+    float GetAxisFrom(std::string_view axis, InputDevice device) const;
 
     // Feeding: a press shows in the frame being built; an axis holds until changed.
     void Press(const std::string& action) { pressed_.insert(action); }
@@ -48,7 +52,8 @@ public:
     }
 
 private:
-    float BoundAxis(std::string_view axis) const;
+    // From every source, or only from one kind of device's.
+    float BoundAxis(std::string_view axis, std::optional<InputDevice> only = std::nullopt) const;
 
     const Input* input_;
     bool ready_ = true;

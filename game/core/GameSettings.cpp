@@ -15,6 +15,7 @@ const GameSettings::Number GameSettings::volume{"VOLUME", 0.5f, 0, 1, 0.1f};
 const GameSettings::Number GameSettings::musicVolume{"MUSIC_VOLUME", 1, 0, 1, 0.1f};
 const GameSettings::Number GameSettings::effectsVolume{"EFFECTS_VOLUME", 1, 0, 1, 0.1f};
 const GameSettings::Number GameSettings::sensitivity{"SENSITIVITY", 3.5f, 0.5f, 10, 0.5f};
+const GameSettings::Number GameSettings::padSensitivity{"PAD_SENSITIVITY", 3.5f, 0.5f, 10, 0.5f};
 const GameSettings::Number GameSettings::invertLook{"INVERT_LOOK", 0, 0, 1, 1};
 const GameSettings::Number GameSettings::fullscreen{"FULLSCREEN", 0, 0, 1, 1};
 const GameSettings::Number GameSettings::subtitleSize{"SUBTITLE_SIZE", 1, 0.75f, 1.5f, 0.25f};

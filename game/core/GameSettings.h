@@ -22,6 +22,7 @@ public:
     static const Number musicVolume;
     static const Number effectsVolume;  // every sound that is not music
     static const Number sensitivity;  // the look feel the game always had is the default
+    static const Number padSensitivity;  // the right stick's, starting where the mouse's does
     static const Number invertLook;
     static const Number fullscreen;
     static const Number subtitleSize;  // a scale of the dialogue text

@@ -1,5 +1,6 @@
 #include "game/menus/SettingsMenu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -66,6 +67,7 @@ void SettingsMenu::Awake() {
         {"MusicVolume", "音乐音量", number(N::musicVolume, Percent), stepper(N::musicVolume), {}},
         {"EffectsVolume", "音效音量", number(N::effectsVolume, Percent), stepper(N::effectsVolume), {}},
         {"Sensitivity", "视角灵敏度", number(N::sensitivity, OneDecimal), stepper(N::sensitivity), {}},
+        {"PadSensitivity", "手柄视角灵敏度", number(N::padSensitivity, OneDecimal), stepper(N::padSensitivity), {}},
         {"InvertLook", "反转视角", number(N::invertLook, onOff), stepper(N::invertLook), {}},
         {"Fullscreen", "全屏", number(N::fullscreen, onOff), stepper(N::fullscreen), {}},
         {"WindowSize", "窗口大小", [] { return SizeText(N::WindowSize()); }, StepWindowSize, {}},
@@ -86,16 +88,18 @@ void SettingsMenu::Build() {
     frame->AddComponent<engine::Image>()->color = {0.02f, 0.01f, 0.01f, 0.97f};
     menu::AddLabel(frame, "SettingsTitle", Place{{0, 0.03f}, {1, 0.13f}}, "设置", 52);
 
-    const float top = 0.14f, rowHeight = 0.063f;
+    // The rows share the room between the title and the buttons below, however many there are.
+    const float top = 0.14f, room = 0.72f;
+    const float rowHeight = std::min(0.063f, room / static_cast<float>(rows_.size()));
     for (size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
         float y = top + rowHeight * static_cast<float>(i);
         Place line{{0.5f, y}, {0.5f, y + rowHeight}, {-420, 0}, {420, 0}};
         engine::GameObject* holder = menu::Child(frame, row.id + "Row", line);
         menu::AddLabel(holder, row.id + "Caption", Place{{0, 0}, {0.5f, 1}}, row.caption, 26, engine::Label::Align::Left);
-        auto* less = menu::AddButton(holder, row.id + "Less", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {20, -20}, {64, 20}}, "<", 28);
+        auto* less = menu::AddButton(holder, row.id + "Less", Place{{0.5f, 0.08f}, {0.5f, 0.92f}, {20, 0}, {64, 0}}, "<", 28);
         row.valueLabel = menu::AddLabel(holder, row.id + "Value", Place{{0.5f, 0}, {0.5f, 1}, {72, 0}, {300, 0}}, "", 26);
-        auto* more = menu::AddButton(holder, row.id + "More", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {304, -20}, {348, 20}}, ">", 28);
+        auto* more = menu::AddButton(holder, row.id + "More", Place{{0.5f, 0.08f}, {0.5f, 0.92f}, {304, 0}, {348, 0}}, ">", 28);
         less->onClick.Subscribe(this, [this, i] {
             rows_[i].step(-1);
             Refresh();

@@ -54,6 +54,7 @@ void PlayerMovement::Start() {
 
 void PlayerMovement::OnSensitivityChange() {
     mouseSensitivity = SaveManager::LoadSensitivity();
+    padSensitivity = GameSettings::Get(GameSettings::padSensitivity);
     invertLook = GameSettings::On(GameSettings::invertLook);
 }
 
@@ -77,17 +78,23 @@ float PlayerMovement::DampenedMovement(float value) {
 void PlayerMovement::UpdateMouseLook() {
     engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
     if (!input) return;
-    glm::vec2 target(input->GetAxis("RotateHorizontal"), input->GetAxis("RotateVertical"));
+    // Degrees this frame: the pad's stick turns by its own sensitivity, mouse and touch by theirs.
+    auto degrees = [&](const char* axis) {
+        using engine::InputDevice;
+        float pointer = input->GetAxisFrom(axis, InputDevice::KeyboardMouse) + input->GetAxisFrom(axis, InputDevice::Touch);
+        return pointer * mouseSensitivity + input->GetAxisFrom(axis, InputDevice::Gamepad) * padSensitivity;
+    };
+    glm::vec2 target(degrees("RotateHorizontal"), degrees("RotateVertical"));
     float dt = Rt().time.deltaTime;
     // With time standing still the smoothed turn would be added again every frame.
     if (dt <= 0) return;
     currentMouseDelta = engine::SmoothDamp(currentMouseDelta, target, currentMouseDeltaVelocity, mouseSmoothTime, dt);
     float pitchSign = invertLook ? -1.0f : 1.0f;
-    cameraPitch = std::clamp(cameraPitch - pitchSign * currentMouseDelta.y * mouseSensitivity, -90.0f, 90.0f);
+    cameraPitch = std::clamp(cameraPitch - pitchSign * currentMouseDelta.y, -90.0f, 90.0f);
     if (!mouseLook) return;
     Rt().input().SetCursorLocked(true);
     if (playerCamera) playerCamera->setLocalEulerAngles({cameraPitch, 0, 0});
-    transform()->Rotate({0, currentMouseDelta.x * mouseSensitivity, 0});
+    transform()->Rotate({0, currentMouseDelta.x, 0});
 }
 
 void PlayerMovement::UpdateMovement() {

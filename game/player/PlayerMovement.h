@@ -13,6 +13,7 @@
 class PlayerMovement : public engine::Component {
 public:
     float mouseSensitivity = 3.5f;
+    float padSensitivity = 3.5f;  // the right stick's, saved apart from the mouse's
     float mouseSmoothTime = 0.03f;
     engine::Handle<engine::Transform> playerCamera;
     float runSpeed = 10;

@@ -1,7 +1,10 @@
 #include "tests/game/PlayerFixture.h"
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Assets.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameSettings.h"
@@ -22,6 +25,22 @@ protected:
         t->Frames(1);
         player = (*t)->FindObjectOfType<Player>();
         ASSERT_NE(player, nullptr);
+    }
+    void UseShippedBindings() {
+        engine::InputBindings bindings;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(engine::InputBindings::Load(rt().assets(), bindings, errors));
+        rt().actions().SetBindings(bindings);
+    }
+    // How far the view tilts when `move` is done and then let go, from a still view.
+    float PitchFrom(const std::function<void()>& move, const std::function<void()>& letGo) {
+        movement().cameraPitch = 0;
+        movement().currentMouseDelta = movement().currentMouseDeltaVelocity = glm::vec2(0);
+        move();
+        t->Seconds(0.5);
+        letGo();
+        t->Frames(30);
+        return movement().cameraPitch;
     }
     float PitchAfterLookingUp() {
         float before = movement().cameraPitch;
@@ -174,4 +193,36 @@ TEST_F(SettingsFixture, MusicAndEffectsVolumesSetTheirCategories) {
     for (auto c : {engine::AudioCategory::EFFECTS, engine::AudioCategory::AMBIENCE, engine::AudioCategory::VOICE})
         EXPECT_FLOAT_EQ(rt().audio().categoryVolume(c), 0.6f);
     EXPECT_FLOAT_EQ(rt().audio().masterVolume(), 0.5f) << "the master volume is its own";
+}
+
+TEST_F(SettingsFixture, TheMouseAndTheRightStickTurnTheViewEachByItsOwnSensitivity) {
+    Load();
+    ASSERT_NO_FATAL_FAILURE(UseShippedBindings());
+    engine::Input& in = rt().input();
+    in.FeedMousePosition({400, 300});
+    t->Frames(1);
+    auto mouse = [&] {
+        return PitchFrom([&] { in.FeedMousePosition(in.mousePosition() + glm::vec2(0, 40)); }, [] {});
+    };
+    auto stick = [&] {
+        return PitchFrom([&] { in.FeedGamepadAxis(engine::GamepadAxis::RightY, -0.6f); },
+                         [&] { in.FeedGamepadAxis(engine::GamepadAxis::RightY, 0); });
+    };
+    const float mouseAtDefault = mouse(), stickAtDefault = stick();
+    ASSERT_GT(std::abs(mouseAtDefault), 1);
+    ASSERT_GT(std::abs(stickAtDefault), 1);
+    EXPECT_LT(mouseAtDefault * stickAtDefault, 0) << "the mouse moved down, the stick was pushed up";
+    struct Case {
+        float mouseSensitivity, padSensitivity;
+    };
+    for (Case c : {Case{7, 3.5f}, Case{3.5f, 7}, Case{1, 10}}) {
+        SCOPED_TRACE(std::to_string(c.mouseSensitivity) + " / " + std::to_string(c.padSensitivity));
+        GameSettings::Set(GameSettings::sensitivity, c.mouseSensitivity);
+        GameSettings::Set(GameSettings::padSensitivity, c.padSensitivity);
+        EXPECT_NEAR(mouse(), mouseAtDefault * c.mouseSensitivity / 3.5f, 0.02f * std::abs(mouseAtDefault) * c.mouseSensitivity);
+        EXPECT_NEAR(stick(), stickAtDefault * c.padSensitivity / 3.5f, 0.02f * std::abs(stickAtDefault) * c.padSensitivity);
+    }
+    in.FeedGamepadAxis(engine::GamepadAxis::RightY, -0.1f);
+    EXPECT_FLOAT_EQ(rt().actions().GetAxisFrom("RotateVertical", engine::InputDevice::Gamepad), 0)
+        << "a resting stick's drift stays inside the dead zone";
 }
