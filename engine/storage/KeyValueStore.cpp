@@ -1,9 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ParseJson.h"
+#include "engine/storage/DurableWrite.h"
 
 namespace engine {
 
@@ -143,21 +142,6 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     floats_.erase(key);
 }
 
-// A full disk or a signal may take only part of the text at a time.
-bool KeyValueStore::WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = files_->Write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool KeyValueStore::Flush() {
     if (file_.empty()) return false;
     if (unreadable_) {
@@ -165,43 +149,10 @@ bool KeyValueStore::Flush() {
         return false;
     }
     const std::string text = json{{"strings", strings_}, {"floats", floats_}}.dump(2) + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-
-    // A temporary name of our own: two running copies never write into one file.
-    static std::atomic<unsigned> serial{0};
-    std::filesystem::path tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = file_.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-        fd = files_->Open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    std::string failed;
-    int error = 0;
-    auto fail = [&](const std::string& step) {
-        if (!failed.empty()) return;
-        failed = step;
-        error = errno;
-    };
-    if (fd < 0) {
-        fail("create " + tmp.filename().string());
-    } else {
-        if (!WriteAll(fd, text)) fail("write");
-        else if (files_->Fsync(fd) != 0) fail("sync");
-        if (files_->Close(fd) != 0) fail("close");
-        if (failed.empty() && files_->Rename(tmp.c_str(), file_.c_str()) != 0) fail("rename");
-        if (!failed.empty()) files_->Unlink(tmp.c_str());
-    }
-    if (!failed.empty()) {
-        Log::Error("Could not save settings to " + file_.string() + " (" + failed + ": " + Reason(error) + ")");
+    std::string failure;
+    if (!WriteDurably(*files_, file_, text, failure)) {
+        Log::Error("Could not save settings to " + file_.string() + " (" + failure + ")");
         return false;
-    }
-    // Make the rename itself durable; the new file is in place whatever this answers.
-    int dir = files_->Open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir >= 0) {
-        files_->Fsync(dir);
-        files_->Close(dir);
     }
     return true;
 }

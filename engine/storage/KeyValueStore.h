@@ -36,7 +36,6 @@ private:
     void Load();
     void ReadValues(const nlohmann::json& doc);
     void SetAside(const std::string& why);
-    bool WriteAll(int fd, const std::string& text);
 
     std::filesystem::path file_;
     std::shared_ptr<StoreFiles> files_;
