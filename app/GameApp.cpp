@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputActions.h"
+#include "engine/input/PlayerBindings.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
@@ -144,7 +145,8 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "bonkeroo: the input bindings cannot be used; not starting\n");
         return 2;
     }
-    rt.actions().SetBindings(std::move(bindings));
+    // The player's own changes stand over them; a wrong file of theirs costs only those changes.
+    rt.actions().SetBindings(engine::PlayerBindings::Load(bindings, engine::PlayerBindings::FileIn(config.dataDir)));
 
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {

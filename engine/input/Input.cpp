@@ -36,6 +36,8 @@ GamepadAxis GamepadAxisFromName(std::string_view name) {
     return GamepadAxis::Count;
 }
 
+std::string GamepadAxisName(GamepadAxis a) { return a < GamepadAxis::Count ? kPadAxisNames[static_cast<size_t>(a)] : ""; }
+
 KeyCode KeyFromName(std::string_view name) {
     for (size_t i = 1; i < kNames.size(); ++i)
         if (name == kNames[i]) return static_cast<KeyCode>(i);
@@ -45,22 +47,22 @@ KeyCode KeyFromName(std::string_view name) {
 std::string KeyName(KeyCode key) { return kNames[static_cast<size_t>(key)]; }
 
 float Input::GetAxisRaw(std::string_view axis) const {
-    auto pair = [this](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
-        float v = 0;
-        if (GetKey(pos1) || GetKey(pos2)) v += 1;
-        if (GetKey(neg1) || GetKey(neg2)) v -= 1;
-        return v;
-    };
     auto stick = [](float v) { return v > 0.5f ? 1.0f : v < -0.5f ? -1.0f : 0.0f; };
-    if (axis == "Horizontal") {
-        float keys = pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-        return keys != 0 ? keys : stick(GetGamepadAxis(GamepadAxis::LeftX));
+    float keys = 0;
+    if (auto it = axisKeys_.find(axis); it != axisKeys_.end()) {
+        auto held = [this](const std::vector<KeyCode>& list) {
+            return std::any_of(list.begin(), list.end(), [this](KeyCode k) { return GetKey(k); });
+        };
+        keys = (held(it->second.positive) ? 1.0f : 0.0f) - (held(it->second.negative) ? 1.0f : 0.0f);
     }
-    if (axis == "Vertical") {
-        float keys = pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
-        return keys != 0 ? keys : stick(-GetGamepadAxis(GamepadAxis::LeftY));
-    }
+    if (keys != 0) return keys;
+    if (axis == "Horizontal") return stick(GetGamepadAxis(GamepadAxis::LeftX));
+    if (axis == "Vertical") return stick(-GetGamepadAxis(GamepadAxis::LeftY));
     return 0;
+}
+
+void Input::SetAxisKeys(std::string_view axis, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
+    axisKeys_.insert_or_assign(std::string(axis), AxisKeys{std::move(positive), std::move(negative)});
 }
 
 void Input::FeedKey(KeyCode k, bool pressed) {

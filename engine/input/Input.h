@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,6 +32,7 @@ enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger
 GamepadButton GamepadButtonFromName(std::string_view name);  // Count when unknown
 std::string GamepadButtonName(GamepadButton b);
 GamepadAxis GamepadAxisFromName(std::string_view name);  // Count when unknown
+std::string GamepadAxisName(GamepadAxis a);
 
 // Which kind of control the player touched last: prompts and on-screen controls follow it.
 enum class InputDevice { KeyboardMouse, Gamepad, Touch };
@@ -47,8 +50,10 @@ public:
     glm::vec2 mousePosition() const { return mousePos_; }
     // How far the pointer moved this frame (screen units, y down).
     glm::vec2 mouseDelta() const { return mouseDelta_; }
-    // Raw "Horizontal"/"Vertical" from WASD, the arrows and the pad's left stick: -1, 0 or 1.
+    // Raw "Horizontal"/"Vertical" from their keys (WASD and the arrows unless given others)
+    // and the pad's left stick: -1, 0 or 1.
     float GetAxisRaw(std::string_view axis) const;
+    void SetAxisKeys(std::string_view axis, std::vector<KeyCode> positive, std::vector<KeyCode> negative);
 
     // While locked the window keeps the pointer hidden and reports only its motion (mouse look).
     void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
@@ -88,6 +93,12 @@ private:
     template <class E>
     static size_t Index(E e) { return static_cast<size_t>(e); }
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{};
+    struct AxisKeys {
+        std::vector<KeyCode> positive, negative;
+    };
+    std::map<std::string, AxisKeys, std::less<>> axisKeys_{
+        {"Horizontal", {{KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}}},
+        {"Vertical", {{KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}}}};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{};
     glm::vec2 mousePos_{0};
     bool cursorLocked_ = false;

@@ -7,6 +7,20 @@
 
 namespace engine {
 
+void InputActions::SetBindings(InputBindings bindings) {
+    bindings_ = std::move(bindings);
+    if (!input_) return;
+    for (const auto& [axis, sources] : bindings_.axes) {
+        std::vector<KeyCode> positive, negative;
+        for (const AxisSource& s : sources) {
+            if (s.kind != AxisSource::Kind::Keys) continue;
+            if (s.positive != KeyCode::None) positive.push_back(s.positive);
+            if (s.negative != KeyCode::None) negative.push_back(s.negative);
+        }
+        input_->SetAxisKeys(axis, std::move(positive), std::move(negative));
+    }
+}
+
 bool InputActions::WasPressedThisFrame(std::string_view action) const {
     if (pressed_.count(std::string(action))) return true;
     auto it = bindings_.actions.find(action);

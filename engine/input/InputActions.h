@@ -18,12 +18,13 @@ class Input;
 // as it is at the moment of asking) and by direct feeding (play scripts), added together.
 class InputActions {
 public:
-    explicit InputActions(const Input* input = nullptr) : input_(input) {}
+    explicit InputActions(Input* input = nullptr) : input_(input) {}
 
     bool ready() const { return ready_; }
     void setReady(bool r) { ready_ = r; }
 
-    void SetBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+    // The runtime's own raw axes of the same names follow the keys bound here.
+    void SetBindings(InputBindings bindings);
     const InputBindings& bindings() const { return bindings_; }
 
     bool WasPressedThisFrame(std::string_view action) const;
@@ -55,7 +56,7 @@ private:
     // From every source, or only from one kind of device's.
     float BoundAxis(std::string_view axis, std::optional<InputDevice> only = std::nullopt) const;
 
-    const Input* input_;
+    Input* input_;
     bool ready_ = true;
     InputBindings bindings_;
     std::set<std::string> pressed_;

@@ -163,10 +163,12 @@ struct Reader {
         return false;
     }
 
+    // A partial section (changes over the defaults) may leave out any name, or be left out.
     template <class Source, class ReadOne>
     bool Section(const json& doc, const char* section, const std::vector<std::string>& declared,
-                 std::map<std::string, std::vector<Source>, std::less<>>& out, ReadOne readOne) {
+                 std::map<std::string, std::vector<Source>, std::less<>>& out, ReadOne readOne, bool partial = false) {
         if (!doc.contains(section)) {
+            if (partial) return true;
             Fail(section, "missing");
             return false;
         }
@@ -177,7 +179,7 @@ struct Reader {
         }
         bool ok = true;
         for (auto& name : declared)
-            if (!s.contains(name)) {
+            if (!partial && !s.contains(name)) {
                 Fail(std::string(section) + "." + name, "missing");
                 ok = false;
             }
@@ -194,6 +196,7 @@ struct Reader {
                 continue;
             }
             auto& sources = out[name];
+            sources.clear();
             for (size_t i = 0; i < list.size(); ++i) {
                 Source src;
                 if (readOne(list[i], entry + "[" + std::to_string(i) + "]", src)) sources.push_back(std::move(src));
@@ -236,6 +239,77 @@ bool InputBindings::FromJson(const json& document, const std::string& file, Inpu
                    [&](const json& j, const std::string& e, AxisSource& s) { return r.Axis(j, e, s); }) && ok;
     if (ok) out = std::move(read);
     return ok;
+}
+
+bool InputBindings::Override(const json& document, const std::string& file, InputBindings& base,
+                             std::vector<std::string>& errors) {
+    Reader r{file, errors};
+    if (!document.is_object()) {
+        r.Fail("document", "must be an object with \"actions\" and \"axes\"");
+        return false;
+    }
+    InputBindings read = base;
+    bool ok = r.OnlyKeys(document, "document", {"actions", "axes"});
+    ok = r.Section(document, "actions", DeclaredActions(), read.actions,
+                   [&](const json& j, const std::string& e, ActionSource& s) { return r.Action(j, e, s); }, true) && ok;
+    ok = r.Section(document, "axes", DeclaredAxes(), read.axes,
+                   [&](const json& j, const std::string& e, AxisSource& s) { return r.Axis(j, e, s); }, true) && ok;
+    if (ok) base = std::move(read);
+    return ok;
+}
+
+namespace {
+json ToJson(const ActionSource& s) {
+    switch (s.kind) {
+        case ActionSource::Kind::Key: return {{"key", KeyName(s.key)}};
+        case ActionSource::Kind::MouseButton: return {{"mouseButton", s.mouseButton}};
+        case ActionSource::Kind::TouchButton: return {{"touchButton", s.touchButton}};
+        case ActionSource::Kind::GamepadButton: return {{"gamepadButton", GamepadButtonName(s.padButton)}};
+        case ActionSource::Kind::GamepadAxis: return {{"gamepadAxis", GamepadAxisName(s.padAxis)}};
+    }
+    return json::object();
+}
+
+json ToJson(const AxisSource& s) {
+    json j = json::object();
+    const char* component = s.component == 0 ? "x" : "y";
+    switch (s.kind) {
+        case AxisSource::Kind::Keys:
+            if (s.positive != KeyCode::None) j["positive"] = KeyName(s.positive);
+            if (s.negative != KeyCode::None) j["negative"] = KeyName(s.negative);
+            break;
+        case AxisSource::Kind::Mouse: j["mouse"] = component; break;
+        case AxisSource::Kind::Stick:
+            j["stick"] = s.stick;
+            j["axis"] = component;
+            break;
+        case AxisSource::Kind::Gamepad:
+            j["gamepadAxis"] = GamepadAxisName(s.padAxis);
+            j["deadZone"] = s.deadZone;
+            j["perSecond"] = s.perSecond;
+            break;
+    }
+    if (s.scale != 1) j["scale"] = s.scale;
+    return j;
+}
+
+template <class Source>
+json Changes(const std::map<std::string, std::vector<Source>, std::less<>>& now,
+             const std::map<std::string, std::vector<Source>, std::less<>>& defaults) {
+    json out = json::object();
+    for (const auto& [name, sources] : now) {
+        auto d = defaults.find(name);
+        if (d != defaults.end() && d->second == sources) continue;
+        json list = json::array();
+        for (const Source& s : sources) list.push_back(ToJson(s));
+        out[name] = std::move(list);
+    }
+    return out;
+}
+}  // namespace
+
+json InputBindings::ChangesFrom(const InputBindings& defaults) const {
+    return {{"actions", Changes(actions, defaults.actions)}, {"axes", Changes(axes, defaults.axes)}};
 }
 
 bool InputBindings::Load(const Assets& assets, InputBindings& out, std::vector<std::string>& errors) {

@@ -37,6 +37,7 @@ struct AxisSource {
     engine::GamepadAxis padAxis = engine::GamepadAxis::Count;
     float deadZone = 0.15f;
     bool perSecond = false;
+    bool operator==(const AxisSource&) const = default;
 };
 
 // The input-action configuration: every action and axis the game reads, with its sources.
@@ -56,6 +57,14 @@ struct InputBindings {
                          std::vector<std::string>& errors);
     // Reads "input.json" from the assets folders.
     static bool Load(const Assets& assets, InputBindings& out, std::vector<std::string>& errors);
+
+    // Reads a document of changes over `base`: the form of the bindings file with every section
+    // and name optional; a name given replaces that entry whole (all its sources). Problems are
+    // reported as FromJson does, and any problem leaves `base` untouched.
+    static bool Override(const nlohmann::json& document, const std::string& file, InputBindings& base,
+                         std::vector<std::string>& errors);
+    // The entries that differ from `defaults`, as a document Override reads back.
+    nlohmann::json ChangesFrom(const InputBindings& defaults) const;
 };
 
 }  // namespace engine
