@@ -1,5 +1,7 @@
 #include "app/GameCommands.h"
 
+#include <cmath>
+
 #include "app/ScriptRunner.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
@@ -195,6 +197,48 @@ R ExpectCount(ScriptRunner& sr, const ScriptLine& l) {
     return now == l.args[0] ? R::Next() : R::Failure("the player carries " + now);
 }
 
+// The pose `mark` remembered: where the player stood and which way the body faced (degrees).
+struct MarkedPose {
+    glm::vec3 position{0};
+    float yaw = 0;
+    bool set = false;
+};
+MarkedPose& Marked() {
+    static MarkedPose pose;
+    return pose;
+}
+
+float Yaw(Player& p) {
+    glm::vec3 f = p.transform()->forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+R Mark(ScriptRunner& sr, const ScriptLine&) {
+    Player* p = ThePlayer(sr);
+    if (!p) return R::Failure("there is no player in this scene");
+    Marked() = {p->transform()->position(), Yaw(*p), true};
+    return R::Next();
+}
+
+// expect-moved METRES: the player stands at least that far (along the floor) from the mark.
+R ExpectMoved(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    if (!p || !Marked().set) return R::Failure("no player, or no mark to measure from");
+    glm::vec3 d = p->transform()->position() - Marked().position;
+    float moved = std::sqrt(d.x * d.x + d.z * d.z);
+    if (moved >= l.Number(0)) return R::Next();
+    return R::Failure("the player moved " + std::to_string(moved) + " m since the mark");
+}
+
+// expect-turned DEGREES: the body faces at least that many degrees away from the mark.
+R ExpectTurned(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    if (!p || !Marked().set) return R::Failure("no player, or no mark to measure from");
+    float turned = std::abs(std::remainder(Yaw(*p) - Marked().yaw, 360.0f));
+    if (turned >= l.Number(0)) return R::Next();
+    return R::Failure("the player turned " + std::to_string(turned) + " degrees since the mark");
+}
+
 // Where the player stands and looks, for failure messages.
 std::string Where(ScriptRunner& sr) {
     Player* p = ThePlayer(sr);
@@ -245,6 +289,9 @@ void RegisterGameCommands() {
     ScriptRunner::AddCommand("walk-to", {2, 2, WalkTo});
     ScriptRunner::AddCommand("expect-item", {1, 1, ExpectItem});
     ScriptRunner::AddCommand("expect-count", {1, 1, ExpectCount});
+    ScriptRunner::AddCommand("mark", {0, 0, Mark});
+    ScriptRunner::AddCommand("expect-moved", {1, 1, ExpectMoved, {{0, 0, 1000}}});
+    ScriptRunner::AddCommand("expect-turned", {1, 1, ExpectTurned, {{0, 0, 180}}});
 }
 
 }  // namespace app

@@ -1,12 +1,16 @@
 #include "app/InputCommands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
+#include "engine/ui/TouchFingers.h"
 
 namespace app {
 
@@ -15,6 +19,7 @@ using R = CommandResult;
 
 // touch NAME: a tap on the named touch button, pressed in the next frame.
 R Touch(ScriptRunner& sr, const ScriptLine& l) {
+    sr.runtime().input().FeedDevice(engine::InputDevice::Touch);
     sr.runtime().actions().SetTouchButton(l.args[0], true);
     sr.runtime().actions().SetTouchButton(l.args[0], false);
     return R::RunFrames(1);
@@ -22,6 +27,7 @@ R Touch(ScriptRunner& sr, const ScriptLine& l) {
 
 // stick NAME X Y: the named touch stick held at (X, Y) until moved again.
 R Stick(ScriptRunner& sr, const ScriptLine& l) {
+    sr.runtime().input().FeedDevice(engine::InputDevice::Touch);
     sr.runtime().actions().SetTouchStick(l.args[0], {static_cast<float>(l.Number(1)), static_cast<float>(l.Number(2))});
     return R::Next();
 }
@@ -34,6 +40,52 @@ R Mouse(ScriptRunner& sr, const ScriptLine& l) {
     in.FeedMousePosition(at + glm::vec2(l.Number(0), l.Number(1)));
     return R::RunFrames(1);
 }
+// Where each scripted finger is (fractions of the window), so a move can glide from there.
+std::map<engine::PointerId, glm::vec2>& Fingers() {
+    static std::map<engine::PointerId, glm::vec2> fingers;
+    return fingers;
+}
+
+engine::PointerId FingerId(const ScriptLine& l) { return static_cast<engine::PointerId>(l.Number(0)); }
+
+// finger-down ID X Y: a finger touches the screen at (X, Y), fractions of the window (y down).
+R FingerDownAt(ScriptRunner& sr, const ScriptLine& l) {
+    glm::vec2 at(l.Number(1), l.Number(2));
+    Fingers()[FingerId(l)] = at;
+    engine::FingerDown(sr.runtime(), FingerId(l), at);
+    return R::RunFrames(1);
+}
+
+// finger-move ID X Y [SECONDS]: the finger slides to (X, Y) in the next frame, or evenly over
+// SECONDS, a step each frame, while the script waits.
+R FingerMoveTo(ScriptRunner& sr, const ScriptLine& l) {
+    engine::PointerId id = FingerId(l);
+    auto it = Fingers().find(id);
+    if (it == Fingers().end()) return R::Failure("finger " + l.args[0] + " is not down");
+    glm::vec2 from = it->second, to(l.Number(1), l.Number(2));
+    int steps = l.args.size() > 3 ? std::max(1, static_cast<int>(std::lround(l.Number(3) * sr.fps()))) : 1;
+    engine::Runtime& rt = sr.runtime();
+    auto step = std::make_shared<int>(0);
+    return R::RunUntil(
+        [&rt, id, from, to, steps, step] {
+            if (*step == steps) return true;
+            glm::vec2 at = from + (to - from) * (static_cast<float>(++*step) / static_cast<float>(steps));
+            Fingers()[id] = at;
+            engine::FingerMove(rt, id, at);
+            return false;
+        },
+        static_cast<double>(steps) / sr.fps() + 1, "the finger did not get there");
+}
+
+// finger-up ID: the finger lifts where it is.
+R FingerUpHere(ScriptRunner& sr, const ScriptLine& l) {
+    auto it = Fingers().find(FingerId(l));
+    if (it == Fingers().end()) return R::Failure("finger " + l.args[0] + " is not down");
+    engine::FingerUp(sr.runtime(), it->first, it->second);
+    Fingers().erase(it);
+    return R::RunFrames(1);
+}
+
 // app EVENT: the system takes the game's window or the phone's screen away, or gives it back.
 R App(ScriptRunner& sr, const ScriptLine& l) {
     static const std::map<std::string, engine::AppEvent> kEvents = {
@@ -73,6 +125,10 @@ void RegisterInputCommands() {
     // Ten thousand pixels in one frame is further than any screen is wide.
     ScriptRunner::AddCommand("mouse", {2, 2, Mouse, {{0, -1e4, 1e4}, {1, -1e4, 1e4}}});
     ScriptRunner::AddCommand("app", {1, 1, App});
+    constexpr double kFingers = 20;  // more than any hand puts on a screen
+    ScriptRunner::AddCommand("finger-down", {3, 3, FingerDownAt, {{0, 0, kFingers}, {1, 0, 1}, {2, 0, 1}}});
+    ScriptRunner::AddCommand("finger-move", {3, 4, FingerMoveTo, {{0, 0, kFingers}, {1, 0, 1}, {2, 0, 1}, {3, 0, 60}}});
+    ScriptRunner::AddCommand("finger-up", {1, 1, FingerUpHere, {{0, 0, kFingers}}});
 }
 
 }  // namespace app

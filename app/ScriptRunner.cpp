@@ -36,7 +36,9 @@ std::string Shortest(double v) {
 // Why the line's declared numbers are unusable, or "".
 std::string CheckNumbers(const CommandSpec& spec, const ScriptLine& line) {
     for (const NumberArg& a : spec.numbers) {
-        const std::string& text = line.args[ArgumentIndex(line, a.index)];
+        size_t at = ArgumentIndex(line, a.index);
+        if (at >= line.args.size()) continue;  // an optional number left out
+        const std::string& text = line.args[at];
         double v = 0;
         if (!ParseNumber(text, v) || v < a.min || v > a.max)
             return "\"" + line.command + "\" needs a number from " + Shortest(a.min) + " to " + Shortest(a.max) +

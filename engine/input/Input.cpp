@@ -121,6 +121,7 @@ void Input::EndFrame() {
     padAxisDown_.fill(false);
     down_.fill(false);
     mouseDown_.fill(false);
+    tapDown_ = false;
     mouseDelta_ = glm::vec2(0);
 }
 

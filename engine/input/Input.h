@@ -45,8 +45,10 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
     bool GetMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
     bool GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[button]; }
-    // The primary press of any device: the left button (a tap too) or the pad's A.
-    bool GetPrimaryPressDown() const { return GetMouseButtonDown(0) || GetGamepadButtonDown(GamepadButton::A); }
+    // The primary press of any device: the left button, a tap on the game's view or the pad's A.
+    bool GetPrimaryPressDown() const {
+        return GetMouseButtonDown(0) || tapDown_ || GetGamepadButtonDown(GamepadButton::A);
+    }
     glm::vec2 mousePosition() const { return mousePos_; }
     // How far the pointer moved this frame (screen units, y down).
     glm::vec2 mouseDelta() const { return mouseDelta_; }
@@ -87,6 +89,12 @@ public:
     void FeedGamepadAxis(GamepadAxis a, float value);
     void FeedGamepadConnected(bool connected);
     void FeedDevice(InputDevice d) { lastDevice_ = d; }
+    // A finger went down on the game's view (not on a control). Not the left mouse button: a
+    // tap to look about must not swing what the player holds.
+    void FeedTap() {
+        lastDevice_ = InputDevice::Touch;
+        tapDown_ = true;
+    }
     void EndFrame();
 
 private:
@@ -100,6 +108,7 @@ private:
         {"Horizontal", {{KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}}},
         {"Vertical", {{KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}}}};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{};
+    bool tapDown_ = false;
     glm::vec2 mousePos_{0};
     bool cursorLocked_ = false;
     glm::vec2 mouseDelta_{0};

@@ -80,6 +80,7 @@ float InputActions::BoundAxis(std::string_view axis, std::optional<InputDevice> 
                 break;
             case AxisSource::Kind::Stick:
                 if (auto st = sticks_.find(s.stick); st != sticks_.end()) limited += st->second[s.component] * s.scale;
+                if (auto d = drags_.find(s.stick); d != drags_.end()) motion += d->second[s.component] * s.scale;
                 break;
             case AxisSource::Kind::Mouse:
                 if (input_) motion += input_->mouseDelta()[s.component] * s.scale;

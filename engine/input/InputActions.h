@@ -46,10 +46,14 @@ public:
     void SetTouchButton(const std::string& name, bool down);
     void SetTouchStick(const std::string& name, glm::vec2 value) { sticks_[name] = glm::clamp(value, -1.0f, 1.0f); }
     bool touchButtonHeld(std::string_view name) const { return touchHeld_.count(std::string(name)) > 0; }
+    // A finger dragged over a touch look area: reference pixels this frame (y down, like the
+    // mouse), read through the same stick bindings, unlimited like mouse motion.
+    void AddTouchDrag(const std::string& name, glm::vec2 delta) { drags_[name] += delta; }
 
     void EndFrame() {
         pressed_.clear();
         touchDown_.clear();
+        drags_.clear();
     }
 
 private:
@@ -62,7 +66,7 @@ private:
     std::set<std::string> pressed_;
     std::map<std::string, float, std::less<>> axes_;
     std::set<std::string> touchHeld_, touchDown_;
-    std::map<std::string, glm::vec2, std::less<>> sticks_;
+    std::map<std::string, glm::vec2, std::less<>> sticks_, drags_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/Widgets.h"
 
@@ -62,20 +63,30 @@ void ForHandlers(GameObject* go, F&& f) {
 }
 }  // namespace
 
-void EventSystem::PointerDown(GameObject* target, glm::vec2 point) {
-    PointerUp();
-    pressed_ = target;
+void EventSystem::PointerDown(GameObject* target, glm::vec2 point, PointerId pointer) {
+    PointerUp(pointer);
+    if (!target) return;
+    for (auto& [other, held] : pressed_)
+        if (held.get() == target) return;  // another finger has it
+    pressed_[pointer] = target;
     ForHandlers(target, [&](IPointerHandler& h) { h.OnPointerDown(point); });
 }
 
-void EventSystem::PointerDrag(glm::vec2 point) {
-    ForHandlers(pressed_.get(), [&](IPointerHandler& h) { h.OnDrag(point); });
+void EventSystem::PointerDrag(glm::vec2 point, PointerId pointer) {
+    ForHandlers(pressed(pointer), [&](IPointerHandler& h) { h.OnDrag(point); });
 }
 
-void EventSystem::PointerUp() {
-    GameObject* was = pressed_.get();
-    pressed_.reset();
+void EventSystem::PointerUp(PointerId pointer) {
+    auto it = pressed_.find(pointer);
+    if (it == pressed_.end()) return;
+    GameObject* was = it->second.get();
+    pressed_.erase(it);
     ForHandlers(was, [](IPointerHandler& h) { h.OnPointerUp(); });
+}
+
+GameObject* EventSystem::pressed(PointerId pointer) const {
+    auto it = pressed_.find(pointer);
+    return it == pressed_.end() ? nullptr : it->second.get();
 }
 
 namespace {
@@ -83,22 +94,22 @@ bool AnswersPointer(GameObject* target) {
     for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
         for (IPointerHandler* h : t->gameObject()->GetComponents<IPointerHandler>()) {
             auto* c = dynamic_cast<Component*>(h);
-            if (!c || c->isActiveAndEnabled()) return true;
+            if ((!c || c->isActiveAndEnabled()) && !h->SharesPressWithGame()) return true;
         }
     return false;
 }
 }  // namespace
 
-bool EventSystem::PrimaryDown(glm::vec2 point) {
+bool EventSystem::PrimaryDown(glm::vec2 point, PointerId pointer) {
     GameObject* hit = HitTest(point, canvasSize_);
-    PointerDown(hit, point);
+    PointerDown(hit, point, pointer);
     return AnswersPointer(hit);
 }
 
-void EventSystem::PrimaryUp(glm::vec2 point) {
-    GameObject* was = pressed_.get();
+void EventSystem::PrimaryUp(glm::vec2 point, PointerId pointer) {
+    GameObject* was = pressed(pointer);
     GameObject* hit = HitTest(point, canvasSize_);
-    PointerUp();
+    PointerUp(pointer);
     // A click is a press and a release on the same thing, as with any button.
     if (hit && hit == was) Click(hit);
 }
@@ -184,6 +195,7 @@ GameObject* EventSystem::HitTest(glm::vec2 point, glm::vec2 canvasSize) const {
     for (GameObject* go : Runtime::Current().Objects()) {
         if (!go->activeInHierarchy()) continue;
         bool target = go->GetComponent<Button>() != nullptr;
+        if (auto* area = go->GetComponent<TouchLookArea>(); area && area->isActiveAndEnabled()) target = true;
         if (auto* img = go->GetComponent<Image>(); img && img->raycastTarget && img->color.a > 0.01f && img->isActiveAndEnabled())
             target = true;
         if (!target || !ComputeRect(go, canvasSize).Contains(point)) continue;

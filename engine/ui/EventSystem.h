@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,11 +22,20 @@ public:
     virtual void OnPointerDown(glm::vec2 /*point*/) {}
     virtual void OnDrag(glm::vec2 /*point*/) {}
     virtual void OnPointerUp() {}
+    // True for a control that also lets the press through to the game (the look area: a tap
+    // there still starts the player walking).
+    virtual bool SharesPressWithGame() const { return false; }
 };
+
+// Which pointer: the mouse, or a finger by the id the system gave it for as long as it touches.
+using PointerId = std::int64_t;
+inline constexpr PointerId kMousePointer = -1;
 
 // Pointer notifications for UI objects. The pointer is over one object at a time; enter and
 // exit go to that object and its ancestors, a click to the nearest one that handles it.
-// The window backend drives it from the mouse; scripts and tests drive it directly.
+// Several pointers may be down at once (fingers): each owns the control it went down on until
+// it lifts, and a control owned by one finger ignores the others.
+// The window backend drives it from the mouse and fingers; scripts and tests drive it directly.
 class EventSystem {
 public:
     void Hover(GameObject* target);  // null: the pointer is over nothing
@@ -34,15 +45,17 @@ public:
     GameObject* hovered() const { return hovered_.get(); }
     // The pointer pressed on `target`, moved while held, released: press and release go to the
     // pressed object's handlers, drags too, wherever the pointer is.
-    void PointerDown(GameObject* target, glm::vec2 point);
-    void PointerDrag(glm::vec2 point);
-    void PointerUp();
-    // The primary pointer (the left mouse button, a finger) goes down at `point`, in reference
-    // pixels, on whatever UI lies there. True when that UI answers the pointer (a button, a
-    // touch control): the press is the UI's, not also a press in the game.
-    bool PrimaryDown(glm::vec2 point);
+    void PointerDown(GameObject* target, glm::vec2 point, PointerId pointer = kMousePointer);
+    void PointerDrag(glm::vec2 point, PointerId pointer = kMousePointer);
+    void PointerUp(PointerId pointer = kMousePointer);
+    // A pointer's primary press (the left mouse button, a finger) goes down at `point`, in
+    // reference pixels, on whatever UI lies there. True when that UI answers the pointer (a
+    // button, a touch control): the press is the UI's, not also a press in the game.
+    bool PrimaryDown(glm::vec2 point, PointerId pointer = kMousePointer);
     // ...and comes up at `point`: a click when it is over the object it went down on.
-    void PrimaryUp(glm::vec2 point);
+    void PrimaryUp(glm::vec2 point, PointerId pointer = kMousePointer);
+    // The object a pointer holds down, or null.
+    GameObject* pressed(PointerId pointer = kMousePointer) const;
 
     // Moves the selection (gamepad and keyboard menus) to the nearest button that way, among the
     // buttons of the topmost canvas that has any, starting from the selection, else from the
@@ -66,7 +79,7 @@ public:
 
 private:
     Handle<GameObject> hovered_;
-    Handle<GameObject> pressed_;
+    std::map<PointerId, Handle<GameObject>> pressed_;
     glm::vec2 canvasSize_{1280, 720};
     std::vector<Handle<GameObject>> chain_;
     Handle<GameObject> selected_;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ ScreenRect ComputeRect(const GameObject* go, glm::vec2 canvasSize) {
     const UIRect* r = go->GetComponent<UIRect>();
     if (!r) return parent;
     glm::vec2 size = parent.size();
-    return {parent.min + r->anchorMin * size + r->offsetMin, parent.min + r->anchorMax * size + r->offsetMax};
+    ScreenRect rect{parent.min + r->anchorMin * size + r->offsetMin, parent.min + r->anchorMax * size + r->offsetMax};
+    const SafeArea* safe = go->GetComponent<SafeArea>();
+    return safe && safe->enabled() ? safe->Inset(rect, canvasSize) : rect;
 }
 
 }  // namespace engine

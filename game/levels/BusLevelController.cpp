@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/scene/Registry.h"
 #include "game/core/GameController.h"
@@ -29,6 +30,7 @@ void BusLevelController::HideTouchControls() {
     for (auto* button : engine::Rt().FindObjectsOfType<engine::TouchButton>())
         if (button->control != kPauseControl) button->gameObject()->SetActive(false);
     for (auto* stick : engine::Rt().FindObjectsOfType<engine::TouchStick>()) stick->gameObject()->SetActive(false);
+    for (auto* area : engine::Rt().FindObjectsOfType<engine::TouchLookArea>()) area->gameObject()->SetActive(false);
 }
 
 void BusLevelController::Start() {

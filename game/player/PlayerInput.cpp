@@ -3,9 +3,11 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/AdKit.h"
 #include "engine/scene/Registry.h"
+#include "game/dialogue/DialogueBoxController.h"
 
 REGISTER_COMPONENT(PlayerInput);
 
@@ -57,6 +59,8 @@ void PlayerInput::RefreshSceneReferences() {
     interactButton = interact ? interact->GetComponent<engine::TouchButton>() : nullptr;
     changeItemButton = change ? change->GetComponent<engine::TouchButton>() : nullptr;
     inventory = inv ? inv->GetComponent<Inventory>() : nullptr;
+    touchControls = Rt().Find("Touch Controls");
+    walkControls = Rt().Find("Walk Controls");
 }
 
 void PlayerInput::Update() {
@@ -70,4 +74,13 @@ void PlayerInput::UpdateTouchButtons() {
         changeItemButton->gameObject()->SetActive(inventory && inventory->Count() > 1);
     }
     if (interactButton) interactButton->gameObject()->SetActive(interactText && interactText->enabled());
+    if (touchControls) touchControls->SetActive(Rt().input().lastDevice() == engine::InputDevice::Touch);
+    // Nothing is drawn over the lines being read; the interact button (next line) sits above the box.
+    if (walkControls) walkControls->SetActive(!DialogueBoxShown());
+}
+
+bool PlayerInput::DialogueBoxShown() {
+    DialogueBoxController* dialogue = DialogueBoxController::instance.get();
+    engine::Canvas* box = dialogue ? dialogue->dialogueBox.get() : nullptr;
+    return box && box->gameObject()->activeInHierarchy();
 }

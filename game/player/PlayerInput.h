@@ -7,7 +7,7 @@
 #include "game/player/Inventory.h"
 
 // The one way the game reaches the input-action layer. Persistent; also keeps the touch buttons
-// in step with what the player can do.
+// in step with what the player can do, and on screen only while the player plays by touch.
 class PlayerInput : public engine::Component {
 public:
     static inline engine::Handle<PlayerInput> Instance;
@@ -16,6 +16,10 @@ public:
     engine::Handle<engine::TouchButton> changeItemButton;
     engine::Handle<Inventory> inventory;
     engine::Handle<engine::Label> interactText;
+    // The phone's on-screen controls as a whole ("Touch Controls"), and those of them that sit
+    // where the dialogue box opens ("Walk Controls").
+    engine::Handle<engine::GameObject> touchControls;
+    engine::Handle<engine::GameObject> walkControls;
 
     static PlayerInput* ins() { return Instance.get(); }
     // The first player of the action layer, or none while the layer is not ready.
@@ -32,6 +36,7 @@ protected:
 private:
     void RefreshSceneReferences();
     void UpdateTouchButtons();
+    static bool DialogueBoxShown();
     void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { RefreshSceneReferences(); }
     engine::SubscriptionId sceneLoaded_ = 0;
 };

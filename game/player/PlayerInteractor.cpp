@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Registry.h"
+#include "game/player/ControlNames.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 
@@ -22,6 +23,8 @@ void PlayerInteractor::Fields(engine::FieldVisitor& v) {
     v.Field("interactKey", interactKey);
 }
 
+std::string PlayerInteractor::KeyLabel() { return ControlName("GInteract"); }
+
 void PlayerInteractor::Start() { player = GetComponentInParent<Player>(); }
 
 std::optional<engine::RaycastHit> PlayerInteractor::ScanInteractableRadius() const {
@@ -37,7 +40,7 @@ void PlayerInteractor::CheckInteractableObjects() {
         // Asked after the interaction, so it already shows the object's new state.
         IInteractable* target = InteractableOn(*hit);
         if (target && !target->GetInteractionPrompt().Prompt().empty()) {
-            if (canvasController) canvasController->ShowInteractPromptText(kKeyLabel, target->GetInteractionPrompt());
+            if (canvasController) canvasController->ShowInteractPromptText(KeyLabel(), target->GetInteractionPrompt());
             return;
         }
     }
@@ -57,7 +60,7 @@ void PlayerInteractor::ProcessInteraction(const engine::RaycastHit& hit) {
 void PlayerInteractor::ShowInteractionPrompt(const InteractPrompt& prompt) {
     if (!canvasController) return;
     if (canvasController->interactPrompt) canvasController->interactPrompt->Off();
-    canvasController->ShowInteractPromptText(kKeyLabel, prompt);
+    canvasController->ShowInteractPromptText(KeyLabel(), prompt);
 }
 
 void PlayerInteractor::HideInteractPromptText() {

@@ -16,7 +16,8 @@ class Player;
 class PlayerInteractor : public engine::Component {
 public:
     static constexpr float kRayLength = 1;
-    static inline const std::string kKeyLabel = "点击交互";
+    // The key label before a prompt: the interact control of the device in use.
+    static std::string KeyLabel();
 
     engine::Handle<CanvasController> canvasController;
     int interactableLayer = static_cast<int>(engine::Layers::kDefaultRaycastLayers);

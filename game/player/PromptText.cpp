@@ -1,6 +1,7 @@
 #include "game/player/PromptText.h"
 
 #include "engine/scene/Registry.h"
+#include "game/player/PlayerInteractor.h"
 
 REGISTER_COMPONENT(PromptText);
 
@@ -14,7 +15,12 @@ void PromptText::On() {
     if (textMesh) textMesh->setEnabled(true);
 }
 
+void PromptText::Update() {
+    if (keyed_ && textMesh && textMesh->enabled()) SetText(PlayerInteractor::KeyLabel(), text_);
+}
+
 void PromptText::Off() {
+    keyed_ = false;
     if (!textMesh) return;
     textMesh->text = "";
     textMesh->setEnabled(false);
@@ -23,6 +29,7 @@ void PromptText::Off() {
 void PromptText::SetText(const std::string& keyCode, const std::string& text) {
     // Asked every frame the prompt shows: the label is only written again when it changes.
     if (!textMesh) return;
+    keyed_ = true;
     if (shown_.empty() || keyCode != keyCode_ || text != text_) {
         keyCode_ = keyCode;
         text_ = text;
@@ -32,5 +39,6 @@ void PromptText::SetText(const std::string& keyCode, const std::string& text) {
 }
 
 void PromptText::SetText(const std::string& text) {
+    keyed_ = false;
     if (textMesh) textMesh->text = text;
 }

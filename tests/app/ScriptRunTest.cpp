@@ -91,6 +91,7 @@ const Play kPlays[] = {
      "--seed 5", {0}, {{"Entering state: PlayerDeadState", 0}}},
     {"AHesitantPlayerStillEscapesTheOpeningCrowdSeed6", nullptr, "Outside_3", "outside_3_hesitant.txt", 0, "Bus",
      "--seed 6", {0}, {{"Entering state: PlayerDeadState", 0}}},
+    {"TwoFingersWalkAndLookAtOnce", nullptr, "Outside_1", "two_fingers.txt", 0, "Outside_1", "", kFrameRates},
     // A second choice during a fade either wins cleanly or is refused.
     {"ContinueThenNewGameDuringTheFade", "Mart_1", "Boot", "menu_continue_then_new_game.txt", 0, "Mart_1", "", kFrameRates},
     {"DoorThenMenuDuringTheFade", nullptr, "Outside_1", "door_then_menu.txt", 0, "Outside_1", "", kFrameRates},

@@ -4,6 +4,7 @@
 #include "engine/scene/Layers.h"
 #include "game/player/Footsteps.h"
 #include "game/player/PlayerInput.h"
+#include "engine/ui/UIRect.h"
 #include "game/world/FloorSurface.h"
 #include "tests/engine/TestRuntime.h"
 #include "tests/game/StateChecks.h"
@@ -25,14 +26,21 @@ TEST_F(PlayerStatesFixture, IdleLooksButDoesNotWalkUntilTheFirstTap) {
     EXPECT_STATE(player, MOVEMENT);
 }
 
-// Nothing but a click gets an idle player walking, so a hint says so, and only while idle.
+// Nothing but a click, a tap or the pad's A gets an idle player walking, so a hint says so, in
+// the words of the device in use, and only while idle.
 TEST_F(PlayerStatesFixture, AHintToClickShowsWhileIdleAndGoesOnceThePlayerWalks) {
     engine::GameObject* hint = rt().Find("IdleHint");
     ASSERT_NE(hint, nullptr);
     engine::Label* label = hint->GetComponent<engine::Label>();
-    t->Frames(1);
-    EXPECT_TRUE(label->enabled());
-    EXPECT_EQ(label->text, "点击开始移动");
+    for (auto [device, text] : std::vector<std::pair<engine::InputDevice, std::string>>{
+             {engine::InputDevice::Touch, "点击开始移动"},
+             {engine::InputDevice::Gamepad, "按 A 开始移动"},
+             {engine::InputDevice::KeyboardMouse, "单击鼠标开始移动"}}) {
+        rt().input().FeedDevice(device);
+        t->Frames(1);
+        EXPECT_TRUE(label->enabled());
+        EXPECT_EQ(label->text, text);
+    }
     Tap();
     t->Frames(1);
     EXPECT_FALSE(label->enabled());
@@ -135,6 +143,49 @@ TEST_F(PlayerStatesFixture, PlayerInputIsPersistentAndDrivesTheTouchButtons) {
     t->Frames(2);
     EXPECT_EQ(PlayerInput::ins(), input) << "the newcomer removed itself";
     EXPECT_EQ(rt().FindObjectsOfType<PlayerInput>().size(), 1u);
+}
+
+// A phone's controls show while the player plays by touch, and none of them lies on the dialogue
+// box while it is open, at a desktop's shape or a phone's; the interact button (next line) stays.
+TEST_F(PlayerStatesFixture, TouchControlsShowForTouchOnlyAndNeverOverTheDialogueBox) {
+    PlayerInput* input = PlayerInput::ins();
+    ASSERT_TRUE(input && input->touchControls && input->walkControls);
+    engine::GameObject* controls = input->touchControls.get();
+    t->Frames(1);
+    EXPECT_FALSE(controls->activeSelf()) << "the desktop starts on the keyboard and mouse";
+    for (auto [device, shown] : std::vector<std::pair<engine::InputDevice, bool>>{
+             {engine::InputDevice::Touch, true},
+             {engine::InputDevice::Gamepad, false},
+             {engine::InputDevice::Touch, true},
+             {engine::InputDevice::KeyboardMouse, false},
+             {engine::InputDevice::Touch, true}}) {
+        rt().input().FeedDevice(device);
+        t->Frames(1);
+        EXPECT_EQ(controls->activeSelf(), shown) << static_cast<int>(device);
+    }
+    EXPECT_TRUE(input->walkControls->activeSelf());
+    DialogueBoxController* dialogue = DialogueBoxController::instance.get();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->ShowDialogueBox();
+    player->playerInteractor->ShowInteractionPrompt(InteractPrompt::empty());
+    t->Frames(1);
+    EXPECT_TRUE(input->interactButton->gameObject()->activeInHierarchy()) << "the next line is a tap away";
+    engine::GameObject* panel = nullptr;
+    for (engine::Transform* child : dialogue->dialogueBox->gameObject()->transform()->children())
+        if (child->gameObject()->name() == "Panel") panel = child->gameObject();
+    ASSERT_NE(panel, nullptr);
+    for (glm::vec2 canvas : {glm::vec2(1280, 720), glm::vec2(1560, 720)}) {
+        engine::ScreenRect box = engine::ComputeRect(panel, canvas);
+        for (auto* image : rt().FindObjectsOfType<engine::Image>()) {
+            if (!image->gameObject()->transform()->IsChildOf(controls->transform())) continue;
+            engine::ScreenRect r = engine::ComputeRect(image->gameObject(), canvas);
+            bool overlaps = r.min.x < box.max.x && r.max.x > box.min.x && r.min.y < box.max.y && r.max.y > box.min.y;
+            EXPECT_FALSE(overlaps) << image->gameObject()->name() << " at " << canvas.x << "x" << canvas.y;
+        }
+    }
+    dialogue->HideDialogueBox();
+    t->Frames(1);
+    EXPECT_TRUE(input->walkControls->activeSelf());
 }
 
 // A scene offers controls when a player in it is free to walk, look or get up at some moment of its

@@ -120,3 +120,64 @@ TEST_F(WindowEvents, LosingTheWindowOrGoingToTheBackgroundPausesAndComingBackLea
         EXPECT_FALSE(menu_->paused);
     }
 }
+
+// Fingers as SDL reports them (fractions of the window), with the mouse events SDL makes up from
+// the same touches, which must not count twice.
+TEST_F(WindowEvents, TwoRealFingersWalkAndLookAtOnceAndTheMouseSdlMakesOfThemIsIgnored) {
+    auto finger = [this](Uint32 type, SDL_FingerID id, glm::vec2 canvasPoint, glm::vec2 moved = {0, 0}) {
+        glm::vec2 at = canvasPoint / t_->ui().canvasSize();
+        Push(type, [&](SDL_Event& e) {
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = id;
+            e.tfinger.x = at.x;
+            e.tfinger.y = at.y;
+            e.tfinger.dx = moved.x / t_->ui().canvasSize().x;
+        });
+        Uint32 mouse = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
+        glm::vec2 px = at * glm::vec2(kWidth, kHeight);
+        Push(mouse, [&](SDL_Event& e) {
+            if (mouse == SDL_MOUSEMOTION) {
+                e.motion.which = SDL_TOUCH_MOUSEID;
+                e.motion.x = static_cast<int>(px.x), e.motion.y = static_cast<int>(px.y);
+                e.motion.state = SDL_BUTTON_LMASK;
+            } else {
+                e.button.which = SDL_TOUCH_MOUSEID;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(px.x), e.button.y = static_cast<int>(px.y);
+            }
+        });
+    };
+    auto middle = [this](const char* name) {
+        engine::ScreenRect r = engine::ComputeRect(t_.Must(name), t_->ui().canvasSize());
+        return (r.min + r.max) * 0.5f;
+    };
+    glm::vec2 lookAt(t_->ui().canvasSize().x * 0.75f, 200);
+    // The first touch wakes the phone's controls.
+    finger(SDL_FINGERDOWN, 9, lookAt);
+    finger(SDL_FINGERUP, 9, lookAt);
+    Frames(2);
+    EXPECT_EQ(t_->input().lastDevice(), engine::InputDevice::Touch);
+    ASSERT_TRUE(t_.Must("Touch Controls")->activeSelf());
+
+    glm::vec2 stick = middle("Move Stick");
+    finger(SDL_FINGERDOWN, 1, stick);
+    finger(SDL_FINGERDOWN, 2, lookAt);
+    Frames(1);
+    finger(SDL_FINGERMOTION, 1, stick - glm::vec2(0, 200));
+    finger(SDL_FINGERMOTION, 2, lookAt + glm::vec2(40, 0), {40, 0});
+    ASSERT_TRUE(platform_->BeginFrame(t_.rt()));
+    EXPECT_NEAR(t_->actions().GetAxis("Vertical"), 1.0f, 1e-3f) << "one finger walks";
+    EXPECT_NEAR(t_->actions().GetAxis("RotateHorizontal"), 4.0f, 0.1f) << "the other looks, in the same frame";
+    EXPECT_FALSE(t_->input().GetMouseButton(0)) << "the made-up mouse press is not a second press";
+    EXPECT_EQ(t_->input().lastDevice(), engine::InputDevice::Touch) << "nor is the made-up mouse a switch to the mouse";
+    t_->Step(1.0 / 60);
+    platform_->EndFrame(t_.rt());
+    finger(SDL_FINGERUP, 1, stick - glm::vec2(0, 200));
+    ASSERT_TRUE(platform_->BeginFrame(t_.rt()));
+    EXPECT_FLOAT_EQ(t_->actions().GetAxis("Vertical"), 0) << "the stick lets go with its finger";
+    t_->Step(1.0 / 60);
+    platform_->EndFrame(t_.rt());
+    finger(SDL_FINGERUP, 2, lookAt + glm::vec2(40, 0));
+    Frames(1);
+    EXPECT_FALSE(log_.Contains("Using equipped weapon"));
+}

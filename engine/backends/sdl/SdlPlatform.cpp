@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TouchFingers.h"
 
 namespace engine::sdl {
 
@@ -72,6 +73,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Runtime& rt, const WindowOption
         if (auto audio = MixerAudio::Open(why)) rt.audio().SetBackend(std::move(audio));
         else Log::Warning("No sound device (" + why + "): playing silently");
     }
+#ifdef __ANDROID__
+    rt.input().FeedDevice(InputDevice::Touch);  // a phone is played by touch until a pad or keyboard says otherwise
+#endif
     p->shown_ = {options.fullscreen, {options.width, options.height}};
     rt.display = p->shown_;
     p->lastTick_ = SDL_GetPerformanceCounter();
@@ -186,6 +190,15 @@ void SdlPlatform::PlayRumble() {
     for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, strength, strength, static_cast<Uint32>(r.y * 1000));
 }
 
+void SdlPlatform::HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    // The mouse pretending to be a finger (when asked to) is the mouse's already.
+    if (f.touchId == SDL_MOUSE_TOUCHID) return;
+    glm::vec2 at(f.x, f.y);
+    if (type == SDL_FINGERDOWN) FingerDown(rt_, f.fingerId, at);
+    else if (type == SDL_FINGERMOTION) FingerMove(rt_, f.fingerId, at);
+    else FingerUp(rt_, f.fingerId, at);
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     Input& in = rt_.input();
     if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
@@ -202,7 +215,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (k != KeyCode::None) in.FeedKey(k, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(e.tfinger, e.type);
+            break;
         case SDL_MOUSEMOTION:
+            // SDL also reports each finger as the mouse; the finger events carry it already.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             // A locked pointer stays put on screen: only its motion counts.
             if (SDL_GetRelativeMouseMode()) mouse_ += ToCanvas(e.motion.xrel, e.motion.yrel);
             else mouse_ = ToCanvas(e.motion.x, e.motion.y);
@@ -211,6 +231,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             mouse_ = ToCanvas(e.button.x, e.button.y);
             mouseSeen_ = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;

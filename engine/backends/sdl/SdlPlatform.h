@@ -22,7 +22,7 @@ struct WindowOptions {
 };
 
 // The window build: an SDL window with an OpenGL 3.3 core (or ES 3.0) context, the renderer, the mixer,
-// keyboard and mouse fed to the runtime's input and UI events, and the real clock.
+// keyboard, mouse, fingers and gamepads fed to the runtime's input and UI events, and the real clock.
 class SdlPlatform : public Platform {
 public:
     static constexpr double kLongestFrame = 0.1;  // a stall does not fling the game forward
@@ -45,6 +45,7 @@ private:
     void HandleEvent(const SDL_Event& e);
     void FollowDisplayMode();
     void HandleGamepad(const SDL_Event& e);
+    void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type);
     void PlayRumble();
     glm::vec2 ToCanvas(int x, int y) const;
 
