@@ -4,7 +4,7 @@
 #include "game/player/Player.h"
 
 // Standing still, the player walks only after a click or tap, and nothing else says so: this
-// label says it for as long as the player stands idle, in the words of the device in use.
+// label says it for as long as the player stands idle (its DeviceHint picks the words).
 class IdleHint : public engine::Component {
 public:
     engine::Handle<Player> player;

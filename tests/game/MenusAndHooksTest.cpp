@@ -1,6 +1,8 @@
 #include "tests/game/GameFixture.h"
 
 #include "engine/platform/AdKit.h"
+#include "engine/scene/Assets.h"
+#include "engine/text/StringTable.h"
 #include "game/hooks/BtnAddToDesk.h"
 #include "game/hooks/EventEx.h"
 #include "game/hooks/ShowBlackAd.h"
@@ -119,4 +121,28 @@ TEST_F(GameFixture, RestartScreenReloadsTheSavedLevelOnATapAndIgnoresRepeats) {
     EXPECT_EQ(Scene(), "LevelB");
     // Two lines for the first scene (loaded, then first frame), one for each load after it.
     EXPECT_EQ(log.Count("LevelController set for this scene."), 3) << "the repeated taps loaded nothing more";
+}
+
+// The restart screen says how to go on in the words of the device in use, in either language.
+TEST(RestartScreenHint, NamesTheTapTheClickOrThePadButton) {
+    TestRuntime t{TestRuntime::GameAssets()};
+    ASSERT_TRUE(t->scenes().LoadSceneNow("Restart"));
+    auto* hint = t.Must("Hint")->GetComponent<engine::Label>();
+    ASSERT_NE(hint, nullptr);
+    engine::StringTable strings;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(strings.Load(engine::Assets(TestRuntime::GameAssets()), errors));
+    ASSERT_TRUE(strings.SetLanguage("en"));
+    struct Case {
+        engine::InputDevice device;
+        const char *zh, *en;
+    };
+    for (const Case& c : std::vector<Case>{{engine::InputDevice::Touch, "点击屏幕重新开始", "Tap anywhere to try again"},
+                                           {engine::InputDevice::Gamepad, "按 A 重新开始", "Press A to try again"},
+                                           {engine::InputDevice::KeyboardMouse, "单击鼠标重新开始", "Click to try again"}}) {
+        t->input().FeedDevice(c.device);
+        t.Frames(1);
+        EXPECT_EQ(hint->text, c.zh);
+        EXPECT_EQ(strings.Translate(hint->text), c.en);
+    }
 }
