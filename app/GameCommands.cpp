@@ -170,6 +170,15 @@ R Use(ScriptRunner& sr, const ScriptLine& l) {
     return R::RunFrames(1);
 }
 
+R LookAtObject(ScriptRunner& sr, const ScriptLine& l) {
+    Player* p = ThePlayer(sr);
+    engine::GameObject* target = sr.runtime().Find(l.text);
+    if (!p || !p->playerMovement) return R::Failure("there is no player in this scene");
+    if (!target) return R::Failure("no active object named " + l.text);
+    LookAt(*p, AimPoint(target));
+    return R::RunFrames(1);
+}
+
 const char* TypeName(InventoryItemType t) {
     switch (t) {
         case InventoryItemType::MILK: return "MILK";
@@ -285,6 +294,7 @@ void RegisterGameCommands() {
     ScriptRunner::AddCommand("expect-dialogue", {1, -1, ExpectDialogue});
     ScriptRunner::AddCommand("goto", {1, -1, Goto});
     ScriptRunner::AddCommand("use", {1, -1, Use});
+    ScriptRunner::AddCommand("look-at", {1, -1, LookAtObject});
     ScriptRunner::AddCommand("walk", {1, -1, Walk});
     ScriptRunner::AddCommand("walk-to", {2, 2, WalkTo});
     ScriptRunner::AddCommand("expect-item", {1, 1, ExpectItem});

@@ -28,6 +28,7 @@ void MenuPadNavigation::LateUpdate() {
     // After every Update: the pointer lock is this frame's, set by whoever looks about.
     const engine::Input& in = Rt().input();
     if (in.cursorLocked()) return;
+    if (BindingsMenu::lastToWait && BindingsMenu::lastToWait->ownsInput()) return;
     glm::vec2 way{0};
     if (in.GetGamepadButtonDown(GamepadButton::DPadUp)) way = {0, -1};
     if (in.GetGamepadButtonDown(GamepadButton::DPadDown)) way = {0, 1};
@@ -46,10 +47,11 @@ void MenuPadNavigation::LateUpdate() {
 }
 
 void MenuPadNavigation::Back() {
-    for (SettingsMenu* settings : Rt().FindObjectsOfType<SettingsMenu>())
-        if (settings->isOpen()) {
-            settings->Close();
-            return;
-        }
+    for (SettingsMenu* settings : Rt().FindObjectsOfType<SettingsMenu>()) {
+        if (!settings->isOpen()) continue;
+        if (settings->bindings() && settings->bindings()->isOpen()) settings->bindings()->Close();
+        else settings->Close();
+        return;
+    }
     if (auto* pause = Rt().FindObjectOfType<PauseMenu>(); pause && pause->paused) pause->Resume();
 }

@@ -109,8 +109,14 @@ void SettingsMenu::Build() {
             Refresh();
         });
     }
-    auto* back = menu::AddButton(frame, "SettingsBack", Place{{0.5f, 0.92f}, {0.5f, 0.92f}, {-150, -30}, {150, 30}}, "返回", 32);
+    auto* controls = menu::AddButton(frame, "ControlsButton", Place{{0.5f, 0.92f}, {0.5f, 0.92f}, {-310, -30}, {-10, 30}},
+                                     "按键设置", 32);
+    auto* back = menu::AddButton(frame, "SettingsBack", Place{{0.5f, 0.92f}, {0.5f, 0.92f}, {10, -30}, {310, 30}}, "返回", 32);
     back->onClick.Subscribe(this, &SettingsMenu::Close);
+    bindings_ = gameObject()->AddComponent<BindingsMenu>(sortOrder + 10);
+    controls->onClick.Subscribe(this, [this] {
+        if (bindings_) bindings_->Open();
+    });
     screen_ = screen;
     screen->SetActive(false);
 }
@@ -131,6 +137,7 @@ void SettingsMenu::Open() {
 
 void SettingsMenu::Close() {
     if (!isOpen()) return;
+    if (bindings_) bindings_->Close();
     screen_->SetActive(false);
     engine::Log::Info("Settings closed");
 }
@@ -138,5 +145,8 @@ void SettingsMenu::Close() {
 void SettingsMenu::Update() {
     // The menu's back key leaves the settings before it reaches the menu underneath.
     engine::InputActions* input = PlayerInput::ins() ? PlayerInput::ins()->Player() : nullptr;
-    if (isOpen() && input && input->WasPressedThisFrame("Pause")) Close();
+    if (!isOpen() || !input || (bindings_ && bindings_->ownsInput()) || !input->WasPressedThisFrame("Pause")) return;
+    // One press leaves one screen: the controls first.
+    if (bindings_ && bindings_->isOpen()) bindings_->Close();
+    else Close();
 }

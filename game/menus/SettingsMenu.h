@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
+#include "game/menus/BindingsMenu.h"
 
 // The settings screen, over the main menu or the pause menu: one row a setting, "<" and ">"
 // step it, and every change is saved and applied at once.
@@ -16,6 +17,8 @@ public:
     void Open();
     void Close();
     bool isOpen() const;
+    // The controls screen this one opens, over it.
+    BindingsMenu* bindings() const { return bindings_.get(); }
 
     void Fields(engine::FieldVisitor& v) override;
     void Actions(engine::ActionList& a) override;
@@ -36,4 +39,5 @@ private:
 
     std::vector<Row> rows_;
     engine::Handle<engine::GameObject> screen_;
+    engine::Handle<BindingsMenu> bindings_;
 };

@@ -186,6 +186,26 @@ TEST_F(ScriptRun, TheMainMenuAndTheFirstMinutesAtHomeOnAGamepadAlone) {
     EXPECT_FLOAT_EQ(engine::KeyValueStore(data / "prefs.json").GetFloat("VOLUME"), 0.6f);
 }
 
+TEST_F(ScriptRun, InteractMovedToAnotherKeyOnTheControlsScreenIsUsedAtHomeAndKeptForTheNextRun) {
+    GameRun first = RunHeadless(Data() + " --scene MainMenu --script " + TestScript("rebind_interact.txt"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    GameRun second = RunHeadless(Data() + " --scene House_1 --script " + TestScript("rebind_kept.txt"));
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("Player bindings read from " + (data / "bindings.json").string()), std::string::npos);
+}
+
+TEST_F(ScriptRun, AWrongPlayerBindingsFileIsSaidAndTheShippedBindingsPlay) {
+    for (const char* text : {"{ \"actions\": ", R"({"actions": {"GInteract": [{"key": "NoSuchKey"}]}})"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(data / "bindings.json", std::ios::trunc) << text;
+        GameRun r = RunHeadless(Data() + " --scene House_1 --script " + TestScript("seat_default_key.txt"));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("E Player bindings in " + (data / "bindings.json").string() + " are not used ("),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 TEST_F(ScriptRun, ListScenesPrintsTheBuildList) {
     GameRun r = RunHeadless("--list-scenes");
     EXPECT_EQ(r.status, 0);
