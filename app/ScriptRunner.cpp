@@ -265,6 +265,18 @@ void RegisterBuiltins() {
                                             PrimaryClick(sr.runtime(), (r.min + r.max) * 0.5f);
                                             return R::RunFrames(1);
                                         }});
+    ScriptRunner::AddCommand("expect-label", {2, -1, [](ScriptRunner& sr, const ScriptLine& l) {
+                                                  const std::string& name = l.args[0];
+                                                  engine::GameObject* go = sr.runtime().Find(name);
+                                                  if (!go) return R::Failure("no active object named " + name);
+                                                  auto* label = go->GetComponentInChildren<engine::Label>();
+                                                  if (!label) return R::Failure(name + " shows no text");
+                                                  std::string want = l.text.substr(l.text.find(name) + name.size());
+                                                  want.erase(0, want.find_first_not_of(' '));
+                                                  std::string shown = sr.runtime().strings.Translate(label->text);
+                                                  if (shown == want) return R::Next();
+                                                  return R::Failure(name + " shows \"" + shown + "\"");
+                                              }});
     ScriptRunner::AddCommand("expect-scene", {1, 1, [](ScriptRunner& sr, const ScriptLine& l) {
                                                   const auto& now = sr.runtime().scenes().activeScene().name;
                                                   if (now == l.args[0]) return R::Next();

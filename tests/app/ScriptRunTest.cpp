@@ -158,6 +158,22 @@ TEST_F(ScriptRun, SettingsChangedInTheMenuAreKeptForTheNextRun) {
     EXPECT_EQ(saved.GetString("LEVEL"), "House_1");
 }
 
+TEST_F(ScriptRun, EverySettingChangedInTheMenuIsAppliedAndShownAgainAtTheNextStart) {
+    GameRun first = RunHeadless(Data() + " --scene MainMenu --script " + TestScript("settings_every_row.txt"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    GameRun second = RunHeadless(Data() + " --scene MainMenu --script " + TestScript("settings_kept.txt"));
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("Language: en"), std::string::npos) << second.output;
+    engine::KeyValueStore saved(data / "prefs.json");
+    const std::pair<const char*, float> numbers[] = {
+        {"VOLUME", 0.6f},    {"MUSIC_VOLUME", 0.9f}, {"EFFECTS_VOLUME", 0.9f}, {"SENSITIVITY", 4},
+        {"PAD_SENSITIVITY", 4}, {"INVERT_LOOK", 1},  {"FULLSCREEN", 1},        {"SUBTITLE_SIZE", 1.25f},
+        {"CAPTIONS", 1},     {"CROSSHAIR", 1}};
+    for (auto [key, value] : numbers) EXPECT_FLOAT_EQ(saved.GetFloat(key, -1), value) << key;
+    EXPECT_EQ(saved.GetString("WINDOW_SIZE"), "1600x900");
+    EXPECT_EQ(saved.GetString("LANGUAGE"), "en");
+}
+
 TEST_F(ScriptRun, TheFirstEveningPlayedInEnglishChosenInTheMenu) {
     GameRun r = RunHeadless(Data() + " --scene MainMenu --script " + TestScript("house_one_english.txt"));
     EXPECT_EQ(r.status, 0) << r.output;
