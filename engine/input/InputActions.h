@@ -46,6 +46,10 @@ public:
     void SetTouchButton(const std::string& name, bool down);
     void SetTouchStick(const std::string& name, glm::vec2 value) { sticks_[name] = glm::clamp(value, -1.0f, 1.0f); }
     bool touchButtonHeld(std::string_view name) const { return touchHeld_.count(std::string(name)) > 0; }
+    glm::vec2 touchStick(std::string_view name) const {
+        auto it = sticks_.find(name);
+        return it == sticks_.end() ? glm::vec2(0) : it->second;
+    }
     // A finger dragged over a touch look area: reference pixels this frame (y down, like the
     // mouse), read through the same stick bindings, unlimited like mouse motion.
     void AddTouchDrag(const std::string& name, glm::vec2 delta) { drags_[name] += delta; }

@@ -31,6 +31,7 @@ void PlayerMovement::Fields(engine::FieldVisitor& v) {
     KeyField(v, "jumpKey", jumpKey);
     KeyField(v, "runKey", runKey);
     v.Field("runTouchButton", runTouchButton);
+    v.Field("moveTouchStick", moveTouchStick);
     v.Field("movementSpeed", movementSpeed);
 }
 
@@ -67,6 +68,8 @@ void PlayerMovement::SetMouseLook(bool value, bool withAdjustment) {
 
 bool PlayerMovement::AnyInput() const {
     glm::vec2 raw(Rt().input().GetAxisRaw("Horizontal"), Rt().input().GetAxisRaw("Vertical"));
+    // The runtime's own axes know keys and pads; a thumb on the phone's stick walks all the same.
+    if (!moveTouchStick.empty()) raw += Rt().actions().touchStick(moveTouchStick);
     return glm::dot(raw, raw) >= 1e-10f;
 }
 

@@ -27,6 +27,7 @@ public:
     engine::KeyCode jumpKey = engine::KeyCode::None;
     engine::KeyCode runKey = engine::KeyCode::None;
     std::string runTouchButton;  // the phone's way to run: held like the run key; none set, none shown
+    std::string moveTouchStick;  // the phone's way to walk: tilted, it counts as walking input like the keys
     bool isJumping = false;
     float movementSpeed = 6;
     float cameraPitch = 0;

@@ -1,5 +1,7 @@
 #include "tests/game/PlayerFixture.h"
 
+#include <functional>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Layers.h"
 #include "game/player/Footsteps.h"
@@ -52,6 +54,27 @@ TEST_F(PlayerStatesFixture, AHintToClickShowsWhileIdleAndGoesOnceThePlayerWalks)
     player->fsm.SetCurrentState(PlayerStates::PlayerFSMStateType::IDLE);
     t->Frames(1);
     EXPECT_TRUE(label->enabled()) << "idle again, after a conversation say";
+}
+
+// Footsteps follow walking whichever way the player walks: keys, the pad's stick, the phone's.
+TEST_F(PlayerStatesFixture, EveryWayOfWalkingSoundsFootsteps) {
+    struct Way {
+        const char* name;
+        std::function<void(bool)> hold;
+    };
+    Tap();
+    t->Frames(1);
+    for (const Way& way : {Way{"W", [&](bool on) { rt().input().FeedKey(engine::KeyCode::W, on); }},
+                           Way{"pad", [&](bool on) { rt().input().FeedGamepadAxis(engine::GamepadAxis::LeftY, on ? -1 : 0); }},
+                           Way{"touch stick", [&](bool on) { rt().actions().SetTouchStick("Move", {0, on ? 0.3f : 0}); }}}) {
+        SCOPED_TRACE(way.name);
+        way.hold(true);
+        t->Frames(2);
+        EXPECT_TRUE(player->footsteps->playFootsteps);
+        way.hold(false);
+        t->Frames(2);
+        EXPECT_FALSE(player->footsteps->playFootsteps);
+    }
 }
 
 TEST_F(PlayerStatesFixture, DyingTwiceRaisesTwiceAndTheFootstepsStopOnLeavingMovement) {
