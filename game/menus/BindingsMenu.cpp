@@ -5,7 +5,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/PlayerBindings.h"
 #include "engine/scene/Assets.h"
-#include "game/menus/ControlNames.h"
+#include "game/player/ControlNames.h"
 #include "game/menus/MenuWidgets.h"
 
 using engine::ActionSource;
@@ -116,8 +116,8 @@ void BindingsMenu::BuildWaitPanel(engine::GameObject* screen) {
 void BindingsMenu::Refresh() {
     const engine::InputBindings& now = Rt().actions().bindings();
     for (Row& row : rows_) {
-        if (row.keysText) row.keysText->text = ControlNames(engine::SlotControls(now, row.keys));
-        if (row.padText) row.padText->text = ControlNames(engine::SlotControls(now, row.pad));
+        if (row.keysText) row.keysText->text = SourceNames(engine::SlotControls(now, row.keys));
+        if (row.padText) row.padText->text = SourceNames(engine::SlotControls(now, row.pad));
     }
 }
 
@@ -239,15 +239,15 @@ void BindingsMenu::Bind(const ActionSource& control) {
     engine::Rebound r = engine::Rebind(bindings, slot, control, Slots(), kept);
     Apply(bindings);
 
-    const std::string name = ControlName(control);
+    const std::string name = SourceName(control);
     std::string notice = row.caption + "\n" + "新按键：" + name;
     std::string line = "Binding " + SlotLog(slot) + ": " + name;
     if (r.takenFrom) {
         const Row* other = RowOf(*r.takenFrom);
         notice += std::string("\n") + "原本用于：" + (other ? other->caption : r.takenFrom->name) + "\n" +
-                  (r.givenBack.empty() ? std::string("那一项现在没有按键") : "那一项改为：" + ControlNames(r.givenBack));
+                  (r.givenBack.empty() ? std::string("那一项现在没有按键") : "那一项改为：" + SourceNames(r.givenBack));
         line += " (taken from " + SlotLog(*r.takenFrom) + ", which now has " +
-                (r.givenBack.empty() ? std::string("none") : ControlName(r.givenBack.front())) + ")";
+                (r.givenBack.empty() ? std::string("none") : SourceName(r.givenBack.front())) + ")";
     }
     if (notice_) notice_->text = notice;
     engine::Log::Info(line);
