@@ -32,11 +32,13 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
     return s.str();
 }
 
-// Runs the model tool; its messages land in `messages`. The exit status.
-inline int RunModelgen(const std::filesystem::path& recipe, const std::filesystem::path& out, std::string& messages) {
+// Runs the model tool (its textures from `textures`, or beside the recipe); its messages land in
+// `messages`. The exit status.
+inline int RunModelgen(const std::filesystem::path& recipe, const std::filesystem::path& out, std::string& messages,
+                       const std::filesystem::path& textures = {}) {
     auto log = out.string() + ".log";
-    std::string cmd = std::string("\"") + BONKEROO_MODELGEN + "\" \"" + recipe.string() + "\" \"" + out.string() + "\" 2>\"" +
-                      log + "\"";
+    std::string cmd = std::string("\"") + BONKEROO_MODELGEN + "\" \"" + recipe.string() + "\" \"" + out.string() + "\"" +
+                      (textures.empty() ? "" : " \"" + textures.string() + "\"") + " 2>\"" + log + "\"";
     int status = std::system(cmd.c_str());
     messages = ReadBytes(log);
     std::filesystem::remove(log);

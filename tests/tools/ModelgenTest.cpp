@@ -9,6 +9,8 @@
 namespace {
 
 const std::filesystem::path kRecipes = std::filesystem::path(BONKEROO_TEST_DIR) / "../assets/models";
+// The build's textures sit beside its models.
+const std::filesystem::path kBuiltTextures = std::filesystem::path(BONKEROO_BUILT_MODELS).parent_path() / "textures";
 
 std::string Twin(const std::string& name) { return name.substr(0, name.size() - 2) + ".R"; }
 
@@ -63,6 +65,49 @@ TEST_F(Modelgen, ASmallBodyComesBackWithItsJointsPartsAndClips) {
     }
 }
 
+TEST_F(Modelgen, ATexturedMaterialTravelsInTheModelAndEachShapeWearsItTheRightWayRound) {
+    // A picture whose left half is dark and right half light, as painted (left to right).
+    std::ofstream(dir / "halves.json") << R"({"size": 8, "seed": 1, "steps": [
+        {"op": "fill", "color": "#ffffff"}, {"op": "rect", "x": 0, "y": 0, "w": 4, "h": 8, "color": "#000000"}]})";
+    std::string command = std::string("\"") + BONKEROO_TEXGEN + "\" \"" + (dir / "halves.json").string() + "\" \"" +
+                          (dir / "halves.png").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string messages;
+    auto recipe = Write("printed.json", R"({
+      "materials": [{"name": "plain", "color": "#FF0000"}, {"name": "printed", "texture": "halves"}],
+      "joints": [{"name": "Hips"}],
+      "parts": [{"shape": "box", "joint": "Hips", "material": "printed"},
+                {"shape": "sphere", "joint": "Hips", "material": "printed", "position": [0, 2, 0], "uv": [2, 1]},
+                {"shape": "box", "joint": "Hips", "material": "plain", "position": [0, 4, 0]}]})");
+    ASSERT_EQ(RunModelgen(recipe, dir / "printed.gltf", messages), 0) << messages;
+    engine::ModelAsset m;
+    std::string error;
+    ASSERT_TRUE(engine::LoadModel((dir / "printed.gltf").string(), "printed", m, error)) << error;
+    ASSERT_EQ(m.images.size(), 1u);
+    EXPECT_EQ(m.images[0].width, 8);
+    EXPECT_EQ(m.images[0].rgba[0], 0) << "the picture's top-left texel, dark";
+    ASSERT_EQ(m.surfaces.size(), 2u) << "one run of triangles for the picture, one for the plain colour";
+
+    // Seen from in front (+z, the viewer's right at -x), the box's front shows the picture's left
+    // half on the viewer's left; the sphere's front is the middle of the picture, twice round.
+    const engine::ModelSurface* printed = m.surfaces[0].image == 0 ? &m.surfaces[0] : &m.surfaces[1];
+    int checked = 0;
+    for (uint32_t i = printed->first; i < printed->first + printed->count; ++i) {
+        const engine::ModelVertex& v = m.vertices[i];
+        bool box = v.position.y < 1;
+        if (box && v.normal.z > 0.9f) {
+            EXPECT_NEAR(v.uv.x, 0.5f - v.position.x, 1e-5f) << "box front at x " << v.position.x;
+            EXPECT_NEAR(v.uv.y, 0.5f - v.position.y, 1e-5f) << "v runs down from the picture's top";
+            ++checked;
+        }
+        if (!box && std::abs(v.position.x) < 1e-4f && v.position.z > 0.45f) {
+            EXPECT_NEAR(v.uv.x, 1.0f, 1e-4f) << "the front is halfway round, twice over";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 4);
+}
+
 TEST_F(Modelgen, EveryRecipeBuildsToTheSameBytesEachTime) {
     int recipes = 0;
     for (auto& entry : std::filesystem::directory_iterator(kRecipes)) {
@@ -70,8 +115,8 @@ TEST_F(Modelgen, EveryRecipeBuildsToTheSameBytesEachTime) {
         ++recipes;
         SCOPED_TRACE(entry.path().filename().string());
         std::string messages;
-        ASSERT_EQ(RunModelgen(entry.path(), dir / "first.gltf", messages), 0) << messages;
-        ASSERT_EQ(RunModelgen(entry.path(), dir / "second.gltf", messages), 0) << messages;
+        ASSERT_EQ(RunModelgen(entry.path(), dir / "first.gltf", messages, kBuiltTextures), 0) << messages;
+        ASSERT_EQ(RunModelgen(entry.path(), dir / "second.gltf", messages, kBuiltTextures), 0) << messages;
         std::string first = ReadBytes(dir / "first.gltf");
         EXPECT_FALSE(first.empty());
         EXPECT_EQ(first, ReadBytes(dir / "second.gltf"));
@@ -141,6 +186,9 @@ TEST_F(Modelgen, AFaultyRecipeIsRefusedNamingTheFileAndTheField) {
         {R"({"include": "nobody", "parts": []})", "include:"},
         {"{" + body + R"(, "parts": [], "remove": ["bun"]})", "remove:"},
         {"{" + body + R"(, "parts": []})", "the recipe makes no triangles"},
+        {"{" + body + R"(, "parts": [{"shape": "box", "joint": "Hips", "material": "red", "uv": [0, 1]}]})", "parts[0].uv"},
+        {R"({"materials": [{"name": "red", "texture": "nowhere"}], "joints": [{"name": "Hips"}], "parts": [)" + box + "]}",
+         "texture \"nowhere\": no picture"},
         {"{ not json", "is not JSON"},
     };
     for (auto& c : cases) {

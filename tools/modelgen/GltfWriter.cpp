@@ -1,6 +1,8 @@
 #include "GltfWriter.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,13 +49,45 @@ struct Builder {
 
 struct Vertices {
     std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> uvs;
     std::vector<glm::u8vec4> joints;
     std::vector<glm::vec4> weights;
 };
 
+// A PNG into the buffer, as an image and a texture of its own (hard texels, repeating, mipmapped
+// from afar, as the game's own textures); the texture's index, or -1 with `error`.
+int Picture(Builder& b, const std::filesystem::path& file, const std::string& name, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (png.size() < 8 || std::memcmp(png.data(), "\x89PNG", 4) != 0) {
+        error = "texture \"" + name + "\": no picture at " + file.string();
+        return -1;
+    }
+    tinygltf::Model& m = b.model;
+    if (m.samplers.empty()) {
+        tinygltf::Sampler s;
+        s.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
+        s.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST;
+        s.wrapS = s.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+        m.samplers.push_back(s);
+    }
+    tinygltf::Image image;
+    image.name = name;
+    image.mimeType = "image/png";
+    image.bufferView = b.View(png.data(), png.size(), 0);
+    m.images.push_back(image);
+    tinygltf::Texture texture;
+    texture.name = name;
+    texture.sampler = 0;
+    texture.source = static_cast<int>(m.images.size() - 1);
+    m.textures.push_back(texture);
+    return static_cast<int>(m.textures.size() - 1);
+}
+
 }  // namespace
 
-bool WriteGltf(const Recipe& recipe, const std::string& name, std::string& out, std::string& error) {
+bool WriteGltf(const Recipe& recipe, const std::string& name, const std::filesystem::path& textures, std::string& out,
+               std::string& error) {
     Builder b;
     tinygltf::Model& m = b.model;
     m.asset.version = "2.0";
@@ -72,11 +106,14 @@ bool WriteGltf(const Recipe& recipe, const std::string& name, std::string& out, 
         bool turned = glm::determinant(glm::mat3(place)) < 0;
         Vertices& v = byMaterial[static_cast<size_t>(part.material)];
         for (Triangle t : BuildShape(part)) {
+            std::array<glm::vec2, 3> uv = ShapeUV(part, t);
             for (glm::vec3& p : t) p = Mirror(glm::vec3(place * glm::vec4(p, 1)));
             // The mirror turns every triangle over; a part scaled through zero turns it back.
-            if (!turned) std::swap(t[1], t[2]);
+            if (!turned) std::swap(t[1], t[2]), std::swap(uv[1], uv[2]);
             glm::vec3 n = glm::normalize(glm::cross(t[1] - t[0], t[2] - t[0]));
-            for (glm::vec3& p : t) {
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3& p = t[static_cast<size_t>(k)];
+                v.uvs.push_back(uv[static_cast<size_t>(k)]);
                 v.positions.push_back(p);
                 v.normals.push_back(n);
                 v.joints.push_back({static_cast<uint8_t>(part.joint), 0, 0, 0});
@@ -96,6 +133,11 @@ bool WriteGltf(const Recipe& recipe, const std::string& name, std::string& out, 
         gm.pbrMetallicRoughness.roughnessFactor = 1;
         gm.emissiveFactor = {mat.emissive.r, mat.emissive.g, mat.emissive.b};
         if (mat.color.a < 1) gm.alphaMode = "BLEND";
+        if (!mat.texture.empty()) {
+            int image = Picture(b, textures / (mat.texture + ".png"), mat.texture, error);
+            if (image < 0) return false;
+            gm.pbrMetallicRoughness.baseColorTexture.index = image;
+        }
         m.materials.push_back(gm);
 
         const Vertices& v = byMaterial[i];
@@ -111,6 +153,9 @@ bool WriteGltf(const Recipe& recipe, const std::string& name, std::string& out, 
         prim.attributes["POSITION"] = pos;
         prim.attributes["NORMAL"] =
             b.Accessor(v.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+        if (!mat.texture.empty())
+            prim.attributes["TEXCOORD_0"] =
+                b.Accessor(v.uvs, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
         prim.attributes["JOINTS_0"] =
             b.Accessor(v.joints, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TARGET_ARRAY_BUFFER);
         prim.attributes["WEIGHTS_0"] =

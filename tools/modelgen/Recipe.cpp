@@ -72,6 +72,17 @@ struct Reader {
         }
         return Fail(at, "must be \"#RRGGBB\" or \"#RRGGBBAA\"");
     }
+    // "uv": [across, down], each from 1/64 to 64 repeats.
+    bool Repeats(const json& j, const std::string& where, glm::vec3& out) {
+        if (!j.contains("uv")) return true;
+        const json& r = j["uv"];
+        if (!r.is_array() || r.size() != 2 || !r[0].is_number() || !r[1].is_number())
+            return Fail(where + ".uv", "must be [across, down]");
+        out = {r[0].get<float>(), r[1].get<float>(), 1};
+        for (int i = 0; i < 2; ++i)
+            if (!(out[i] >= 1.0f / 64 && out[i] <= 64)) return Fail(where + ".uv", "repeats go from 1/64 to 64");
+        return true;
+    }
     bool Bool(const json& j, const std::string& where, const char* key, bool& out) {
         if (!j.contains(key)) return true;
         if (!j[key].is_boolean()) return Fail(where + "." + key, "must be true or false");
@@ -100,8 +111,9 @@ struct Reader {
             std::string at = "materials[" + std::to_string(i) + "]";
             Material mat;
             glm::vec4 glow(0, 0, 0, 1);
-            if (!Keys(m, at, {"name", "color", "emissive"}) || !Text(m, at, "name", mat.name, true) ||
-                !Colour(m, at, "color", mat.color) || !Colour(m, at, "emissive", glow))
+            if (!Keys(m, at, {"name", "color", "emissive", "texture"}) || !Text(m, at, "name", mat.name, true) ||
+                !Colour(m, at, "color", mat.color) || !Colour(m, at, "emissive", glow) ||
+                !Text(m, at, "texture", mat.texture, false))
                 return false;
             mat.emissive = glm::vec3(glow);
             r.materials.push_back(mat);
@@ -152,12 +164,15 @@ struct Reader {
             std::string shape, joint, material;
             bool mirror = false;
             float segments = 8;
-            if (!Keys(p, at, {"name", "shape", "joint", "material", "position", "rotation", "scale", "segments", "points", "mirror"}) ||
+            glm::vec3 uv(1);
+            if (!Keys(p, at, {"name", "shape", "joint", "material", "position", "rotation", "scale", "segments", "points", "mirror",
+                              "uv"}) ||
                 !Text(p, at, "shape", shape, true) || !Text(p, at, "joint", joint, true) ||
                 !Text(p, at, "material", material, true) || !Vec3(p, at, "position", part.position) ||
                 !Vec3(p, at, "rotation", part.rotation) || !Vec3(p, at, "scale", part.scale) ||
-                !Number(p, at, "segments", segments, 3, 64) || !Bool(p, at, "mirror", mirror))
+                !Number(p, at, "segments", segments, 3, 64) || !Bool(p, at, "mirror", mirror) || !Repeats(p, at, uv))
                 return false;
+            part.uv = glm::vec2(uv);
             auto s = kShapes.find(shape);
             if (s == kShapes.end()) return Fail(at + ".shape", "\"" + shape + "\" is not box, sphere, cylinder, lathe or extrude");
             part.shape = s->second;

@@ -8,10 +8,12 @@
 namespace modelgen {
 
 // Recipes are written in the game's own frame: y up, the character facing +z, x to its left.
+// `texture` names a built texture (<textures>/<name>.png) the colour tints.
 struct Material {
     std::string name;
     glm::vec4 color{1};
     glm::vec3 emissive{0};
+    std::string texture;
 };
 
 // Joints rest unrotated; `position` is from the parent joint (from the model's origin for a root).
@@ -27,6 +29,9 @@ struct Joint {
 // A solid bound wholly to one joint, placed in that joint's frame. Unit sizes: a box 1 on a side,
 // a sphere and a cylinder 1 across (the cylinder 1 tall), a lathe's profile in (radius, y), an
 // extrusion's outline in (x, y) pushed 1 deep along z; then scaled, rotated, moved.
+// A textured part wears its picture once over each face of a box, once round a round solid (the
+// picture's middle at its front, +z) from top to bottom, and once over an extrusion's outline;
+// `uv` repeats it that many times across and down.
 struct Part {
     enum class Shape { Box, Sphere, Cylinder, Lathe, Extrude } shape = Shape::Box;
     int joint = 0;
@@ -36,6 +41,7 @@ struct Part {
     glm::vec3 scale{1};
     int segments = 8;
     std::vector<glm::vec2> points;  // the lathe's profile or the extrusion's outline
+    glm::vec2 uv{1};
 };
 
 struct Key {

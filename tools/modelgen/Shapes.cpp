@@ -134,6 +134,47 @@ std::vector<Triangle> BuildShape(const Part& part) {
     return {};
 }
 
+std::array<glm::vec2, 3> ShapeUV(const Part& part, const Triangle& t) {
+    std::array<glm::vec2, 3> uv{};
+    glm::vec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+    if (part.shape == Part::Shape::Box) {
+        // Each face once, upright on the sides, the right way round seen from outside.
+        glm::vec3 a = glm::abs(n);
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 p = t[k];
+            if (a.y >= a.x && a.y >= a.z) uv[k] = {p.x + 0.5f, (n.y > 0 ? p.z : -p.z) + 0.5f};
+            else if (a.x >= a.z) uv[k] = {(n.x > 0 ? p.z : -p.z) + 0.5f, 0.5f - p.y};
+            else uv[k] = {(n.z > 0 ? -p.x : p.x) + 0.5f, 0.5f - p.y};
+        }
+    } else if (part.shape == Part::Shape::Extrude) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (glm::vec2 q : part.points) lo = glm::min(lo, q), hi = glm::max(hi, q);
+        glm::vec2 size = glm::max(hi - lo, glm::vec2(1e-6f));
+        for (int k = 0; k < 3; ++k)
+            uv[k] = {(n.z < 0 ? t[k].x - lo.x : hi.x - t[k].x) / size.x, (hi.y - t[k].y) / size.y};
+    } else {
+        // Round solids: across is the way round (the front, +z, in the middle), down is down.
+        float top = 0.5f, bottom = -0.5f;
+        if (part.shape == Part::Shape::Lathe) {
+            top = -1e30f, bottom = 1e30f;
+            for (glm::vec2 q : part.points) top = std::max(top, q.y), bottom = std::min(bottom, q.y);
+        }
+        glm::vec3 centre = (t[0] + t[1] + t[2]) / 3.0f;
+        auto around = [](glm::vec3 p) { return std::atan2(-p.x, p.z) / kTau + 0.5f; };
+        float middle = around(centre);
+        for (int k = 0; k < 3; ++k) {
+            // A corner on the axis takes its triangle's way round; across the back seam, the near side of it.
+            bool onAxis = t[k].x * t[k].x + t[k].z * t[k].z < 1e-10f;
+            float u = onAxis ? middle : around(t[k]);
+            if (u - middle > 0.5f) u -= 1;
+            if (middle - u > 0.5f) u += 1;
+            uv[k] = {u, (top - t[k].y) / std::max(top - bottom, 1e-6f)};
+        }
+    }
+    for (glm::vec2& q : uv) q *= part.uv;
+    return uv;
+}
+
 glm::quat Euler(glm::vec3 degrees) {
     glm::vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *

@@ -1,4 +1,5 @@
-// modelgen RECIPE.json OUT.gltf: builds one model, with its joints and clips, from its recipe.
+// modelgen RECIPE.json OUT.gltf [TEXTURES]: builds one model, with its joints and clips, from its
+// recipe; its materials' textures come from the folder TEXTURES (default: the recipe's folder).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,8 @@
 #include "Recipe.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: modelgen RECIPE.json OUT.gltf\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: modelgen RECIPE.json OUT.gltf [TEXTURES]\n");
         return 2;
     }
     modelgen::Recipe recipe;
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "modelgen: %s\n", error.c_str());
         return 1;
     }
-    if (!modelgen::WriteGltf(recipe, std::filesystem::path(argv[1]).stem().string(), text, error)) {
+    std::filesystem::path recipeFile(argv[1]);
+    std::filesystem::path textures = argc == 4 ? std::filesystem::path(argv[3]) : recipeFile.parent_path();
+    if (!modelgen::WriteGltf(recipe, recipeFile.stem().string(), textures, text, error)) {
         std::fprintf(stderr, "modelgen: %s: %s\n", argv[1], error.c_str());
         return 1;
     }

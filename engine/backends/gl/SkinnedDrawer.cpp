@@ -27,6 +27,8 @@ SkinnedDrawer::~SkinnedDrawer() {
 }
 
 void SkinnedDrawer::Free(Gpu& gpu) {
+    for (GLuint image : gpu.images)
+        if (image) glDeleteTextures(1, &image);
     glDeleteBuffers(1, &gpu.vertices);
     glDeleteVertexArrays(1, &gpu.vao);
     gpu = {};
@@ -38,7 +40,6 @@ const SkinnedDrawer::Gpu& SkinnedDrawer::Upload(const std::shared_ptr<const Mode
     if (gpu.vao && gpu.model.lock() == model) return gpu;
     if (gpu.vao) Free(gpu);
     gpu.model = model;
-    gpu.count = static_cast<GLsizei>(model->vertices.size());
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vertices);
@@ -56,11 +57,34 @@ const SkinnedDrawer::Gpu& SkinnedDrawer::Upload(const std::shared_ptr<const Mode
     attrib(kWeights, 4, GL_FLOAT, offsetof(ModelVertex, weights));
     attrib(kVertexColor, 4, GL_FLOAT, offsetof(ModelVertex, color));
     glBindVertexArray(0);
+    GLint before = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &before);
+    for (const ModelImage& im : model->images) {
+        GLuint tex = 0;
+        if (im.width > 0 && im.height > 0 && im.rgba.size() == static_cast<size_t>(im.width) * im.height * 4) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+            // glTF's first row is the picture's top, and so is v = 0: rows go up as they come.
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, im.width, im.height, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
+            glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+            // As the scene's own textures: hard texels near, mipmaps far.
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        gpu.images.push_back(tex);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(before));
     return gpu;
 }
 
 int SkinnedDrawer::Draw(const SceneDrawer& scene) {
     int calls = 0;
+    // The scene's texture library, bound on unit 0 by the scene pass: surfaces of no picture use its white.
+    GLint library = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &library);
+    GLuint bound = static_cast<GLuint>(library);
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::Enabled()) {
         if (!r->isActiveAndEnabled() || !r->model) continue;
         const ModelAsset& m = *r->model;
@@ -84,11 +108,18 @@ int SkinnedDrawer::Draw(const SceneDrawer& scene) {
         glVertexAttrib4fv(kColor, glm::value_ptr(r->color));
         glVertexAttrib4f(kEmissive, r->emissive.r, r->emissive.g, r->emissive.b, 0);
         glVertexAttrib4f(kPicture, 0, 0, 0, 0);
-        glVertexAttrib4f(kMaterial, 0, 0, 0, 0);  // the white layer: the model's own colours
+        glVertexAttrib4f(kMaterial, 0, 0, 0, 0);  // layer 0: the library's white, or the model's picture
         glVertexAttrib4fv(kLights, glm::value_ptr(scene.LightsFor(centre, radius)));
-        glDrawArrays(GL_TRIANGLES, 0, gpu.count);
-        ++calls;
+        for (const ModelSurface& surface : m.surfaces) {
+            bool own = surface.image >= 0 && static_cast<size_t>(surface.image) < gpu.images.size() &&
+                       gpu.images[static_cast<size_t>(surface.image)];
+            GLuint tex = own ? gpu.images[static_cast<size_t>(surface.image)] : static_cast<GLuint>(library);
+            if (tex != bound) glBindTexture(GL_TEXTURE_2D_ARRAY, bound = tex);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(surface.first), static_cast<GLsizei>(surface.count));
+            ++calls;
+        }
     }
+    if (bound != static_cast<GLuint>(library)) glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(library));
     glBindVertexArray(0);
     return calls;
 }

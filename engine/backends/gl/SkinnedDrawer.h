@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -12,8 +13,9 @@ namespace engine::gl {
 
 class SceneDrawer;
 
-// Every enabled SkinnedMeshRenderer in view, one draw call each, lit and fogged as the rest of
-// the scene. Joint matrices go in a uniform array; each model's triangles are uploaded once.
+// Every enabled SkinnedMeshRenderer in view, one draw call per texture of its model, lit and
+// fogged as the rest of the scene. Joint matrices go in a uniform array; each model's triangles
+// and pictures are uploaded once, a picture as a one-layer array so the scene's program samples it.
 class SkinnedDrawer {
 public:
     bool Init(std::string& error);
@@ -25,7 +27,7 @@ private:
     struct Gpu {
         std::weak_ptr<const ModelAsset> model;
         GLuint vao = 0, vertices = 0;
-        GLsizei count = 0;
+        std::vector<GLuint> images;  // per image of the model; 0 for one we cannot draw
     };
     const Gpu& Upload(const std::shared_ptr<const ModelAsset>& model);
     void Free(Gpu& gpu);
