@@ -169,3 +169,20 @@ TEST(SafeAreaInsets, OnlyPhoneShapesGiveUpTheirSidesAndBottom) {
         EXPECT_FLOAT_EQ(r.max.y, c.bottom);
     }
 }
+
+// Menus on a phone: a tap on a button clicks it, a finger that slides off before lifting does not.
+TEST_F(TouchFingers, ATapOnAMenuButtonClicksItOnce) {
+    engine::GameObject* go = Place("Button", rt().Find("Canvas"), {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -30}, {100, 30});
+    go->AddComponent<engine::Image>();
+    int clicks = 0;
+    go->AddComponent<engine::Button>()->onClick.Subscribe([&] { ++clicks; });
+    t.Frames(1);
+    Frame([&] { engine::FingerDown(rt(), 1, At(640, 360)); });
+    Reading up = Frame([&] { engine::FingerUp(rt(), 1, At(650, 362)); });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(up.tap);
+    Frame([&] { engine::FingerDown(rt(), 2, At(640, 360)); });
+    Frame([&] { engine::FingerMove(rt(), 2, At(640, 100)); });
+    Frame([&] { engine::FingerUp(rt(), 2, At(640, 100)); });
+    EXPECT_EQ(clicks, 1) << "slid off first";
+}
