@@ -101,6 +101,14 @@ TEST_F(BindingsMenuFixture, EscapeAndBCallTheWaitOffAreNeverBoundAndLeaveOnlyThe
     t->Frames(1);
     EXPECT_FALSE(screen->isOpen());
     EXPECT_TRUE(rt().FindObjectOfType<SettingsMenu>()->isOpen());
+    ASSERT_TRUE(Click("ControlsButton"));
+    Pad(engine::GamepadButton::B);
+    t->Frames(1);
+    EXPECT_FALSE(screen->isOpen());
+    EXPECT_TRUE(rt().FindObjectOfType<SettingsMenu>()->isOpen());
+    Pad(engine::GamepadButton::B);
+    t->Frames(1);
+    EXPECT_FALSE(rt().FindObjectOfType<SettingsMenu>()->isOpen());
 }
 
 TEST_F(BindingsMenuFixture, WalkingTakesKeysOnlyAndTheWaitGoesOnPastAMouseButton) {

@@ -12,6 +12,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIRect.h"
+#include "game/menus/MenuButtonText.h"
 #include "game/menus/PauseMenu.h"
 #include "tests/engine/TestRuntime.h"
 
@@ -180,4 +181,39 @@ TEST_F(WindowEvents, TwoRealFingersWalkAndLookAtOnceAndTheMouseSdlMakesOfThemIsI
     finger(SDL_FINGERUP, 2, lookAt + glm::vec2(40, 0));
     Frames(1);
     EXPECT_FALSE(log_.Contains("Using equipped weapon"));
+}
+
+// The real pointer: over a menu button it lights that button's caption (a child the pointer never
+// hits itself), and a choice made with the pad holds while the pointer rests elsewhere.
+TEST_F(WindowEvents, ThePointerOverAMenuButtonLightsItsCaptionAndThePadsChoiceHoldsWhileItRests) {
+    auto moveTo = [this](glm::vec2 canvasPoint) {
+        glm::vec2 at = canvasPoint * glm::vec2(kWidth, kHeight) / t_->ui().canvasSize();
+        Push(SDL_MOUSEMOTION, [at](SDL_Event& e) {
+            e.motion.x = static_cast<int>(at.x);
+            e.motion.y = static_cast<int>(at.y);
+        });
+    };
+    auto middle = [this](const char* name) {
+        engine::ScreenRect r = engine::ComputeRect(t_.Must(name), t_->ui().canvasSize());
+        return (r.min + r.max) * 0.5f;
+    };
+    auto lit = [this](engine::GameObject* button) {
+        auto* caption = button->GetComponentInChildren<MenuButtonText>();
+        return caption && caption->text && caption->text->color == caption->highlightColor;
+    };
+    PauseKey();
+    Frames(2);
+    engine::GameObject* resume = t_.Must("ResumeButton");
+    moveTo(middle("ResumeButton"));
+    Frames(2);
+    EXPECT_TRUE(lit(resume));
+    moveTo({4, 4});
+    Frames(2);
+    EXPECT_FALSE(lit(resume));
+    t_->input().FeedGamepadButton(engine::GamepadButton::DPadDown, true);
+    t_->input().FeedGamepadButton(engine::GamepadButton::DPadDown, false);
+    Frames(3);
+    engine::GameObject* chosen = t_->ui().currentSelected();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(lit(chosen)) << "the window reports the resting pointer every frame; the choice stays";
 }
