@@ -67,6 +67,7 @@ const Play kPlays[] = {
     {"KitchenHealthyBowlMoneyDoorAndPan", nullptr, "Kitchen", "kitchen_healthy_money_door_pan.txt", 0, "<none>",
      "--assets " + TestAssets("world")},
     {"ALevelPausesResumesAndLeavesForTheMenu", nullptr, "House_1", "pause_menu.txt", 0, "<none>"},
+    {"TheMainMenuByKeysAlone", nullptr, "MainMenu", "menu_keys.txt", 0, "House_1"},
     // The driver cannot be hurried; the credits erase the save.
     {"BusRideFreezesThePlayerPlaysTheDriversUnskippableLineAndRollsTheCredits", nullptr, "Bus", "bus_ride.txt", 0,
      "", "", {0}, {{"Skipping dialogue line", 0}}},
