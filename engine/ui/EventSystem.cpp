@@ -66,8 +66,8 @@ void ForHandlers(GameObject* go, F&& f) {
 void EventSystem::PointerDown(GameObject* target, glm::vec2 point, PointerId pointer) {
     PointerUp(pointer);
     if (!target) return;
-    for (auto& [other, held] : pressed_)
-        if (held.get() == target) return;  // another finger has it
+    bool owned = std::any_of(pressed_.begin(), pressed_.end(), [target](const auto& p) { return p.second.get() == target; });
+    if (owned) return;  // another finger has it
     pressed_[pointer] = target;
     ForHandlers(target, [&](IPointerHandler& h) { h.OnPointerDown(point); });
 }

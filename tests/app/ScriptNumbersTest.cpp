@@ -32,6 +32,14 @@ TEST(ScriptNumbers, NumbersOutOfRangeRefuseTheScriptWithTheirLine) {
         {"look 180 0", ""},
         {"look 0 -nan", "\"look\" needs a number from -90 to 90, not \"-nan\""},
         {"look 1e40 0", "\"look\" needs a number from -360 to 360, not \"1e40\""},
+        {"finger-down 1 0.15 0.74", ""},
+        {"finger-down 1 1.5 0.5", "\"finger-down\" needs a number from 0 to 1, not \"1.5\""},
+        {"finger-down 21 0.5 0.5", "\"finger-down\" needs a number from 0 to 20, not \"21\""},
+        {"finger-move 2 0.9 0.5", ""},
+        {"finger-move 2 0.9 0.5 1", ""},
+        {"finger-move 2 0.9 0.5 nan", "\"finger-move\" needs a number from 0 to 60, not \"nan\""},
+        {"finger-up -1", "\"finger-up\" needs a number from 0 to 20, not \"-1\""},
+        {"expect-turned 200", "\"expect-turned\" needs a number from 0 to 180, not \"200\""},
     };
     TestRuntime tr(TestRuntime::GameAssets());
     app::RegisterGameCommands();
