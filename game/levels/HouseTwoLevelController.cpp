@@ -12,6 +12,7 @@
 #include "game/dialogue/DialogueBoxController.h"
 #include "game/player/Inventory.h"
 #include "game/player/PlayerDialogueHandler.h"
+#include "game/world/LightSwitch.h"
 
 REGISTER_COMPONENT(HouseTwoLevelController);
 
@@ -133,12 +134,12 @@ engine::Sequence HouseTwoLevelController::FlickerLightsRandom() {
 
 void HouseTwoLevelController::TurnOnLights() {
     for (auto& light : lights)
-        if (light) light->setEnabled(true);
+        if (light) SwitchLight(*light, true);
     if (sfxLightSwitch) sfxLightSwitch->Play();
 }
 
 void HouseTwoLevelController::TurnOffLights(bool withSound) {
     for (auto& light : lights)
-        if (light) light->setEnabled(false);
+        if (light) SwitchLight(*light, false);
     if (withSound && sfxLightSwitch) sfxLightSwitch->Play();
 }

@@ -9,6 +9,7 @@
 #include "game/core/Scares.h"
 #include "game/player/Inventory.h"
 #include "game/player/PlayerDialogueHandler.h"
+#include "game/world/LightSwitch.h"
 
 REGISTER_COMPONENT(MartOneLevelController);
 
@@ -125,7 +126,7 @@ engine::Sequence MartOneLevelController::TurnOnAllLights() {
 
 void MartOneLevelController::SetLights(bool on) {
     for (auto& light : lights)
-        if (light) light->setEnabled(on);
+        if (light) SwitchLight(*light, on);
     engine::RenderSettings& render = Rt().renderSettings();
     render.reflectionIntensity = on ? 1.0f : 0.0f;
     // The lights come back to the shop as it was lit before, not to a flat full-bright ambient.
