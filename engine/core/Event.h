@@ -123,6 +123,10 @@ private:
     }
 
     SubscriptionId Add(Fn fn, const Object* owner, MethodKey key) {
+        // An event that is seldom raised (a setting changed, the window's focus) would keep the
+        // subscription of every component that ever listened; dropping the dead ones each time
+        // the list has doubled bounds it by the listeners alive at once.
+        if (subs_.size() >= pruneAt_) Prune();
         auto s = std::make_shared<Sub>();
         s->id = ++lastId_;
         s->fn = std::move(fn);
@@ -134,6 +138,7 @@ private:
     }
     void Prune() {
         std::erase_if(subs_, [](const auto& s) { return s->owned && s->owner.expired(); });
+        pruneAt_ = std::max(2 * kShortList, 2 * subs_.size());
     }
 
     // A copy of an event is a different event: it never shares the original's token.
@@ -168,6 +173,7 @@ private:
     std::vector<std::shared_ptr<Sub>> subs_;
     std::vector<std::shared_ptr<Sub>> spare_;  // empty; its storage serves the next raise
     SubscriptionId lastId_ = 0;
+    size_t pruneAt_ = 2 * kShortList;
     Life life_;
     RaiseChain raising_;
 };

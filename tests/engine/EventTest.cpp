@@ -96,3 +96,30 @@ TEST(Events, NestedRaisesAndAnEventEndedByItsHandlerKeepTheirLists) {
         EXPECT_EQ(calls.back(), "after the end");
     }
 }
+
+// A long-lived event that is never raised, as a settings event in a game that changes no
+// setting: each scene load subscribes a few new components and destroys the last ones. The dead
+// subscriptions (and what their handlers hold) are let go, not kept for the whole run.
+TEST(Events, SubscriptionsOfDestroyedOwnersAreLetGoWithoutARaise) {
+    TestRuntime t;
+    t->scenes().LoadSceneNow("Empty");
+    engine::Event<int> e;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> firstHandlersHold = held;
+    auto* first = t->CreateObject("first")->AddComponent<Listener>();
+    e.Subscribe(first, [held](int) {});
+    held.reset();
+    auto* steady = t->CreateObject("steady")->AddComponent<Listener>();
+    e.Subscribe(steady, &Listener::OnEvent);
+    for (int load = 0; load < 50; ++load) {
+        t->Destroy(first->gameObject());
+        t.Frames(1);
+        first = t->CreateObject("again")->AddComponent<Listener>();
+        for (int i = 0; i < 3; ++i) e.Subscribe(first, &Listener::OnEvent);
+    }
+    EXPECT_TRUE(firstHandlersHold.expired()) << "a destroyed owner's handler is still held";
+    e.Raise(0);
+    EXPECT_EQ(steady->calls, 1);
+    EXPECT_EQ(first->calls, 3);
+    EXPECT_EQ(e.Count(), 4u);
+}
