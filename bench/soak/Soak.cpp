@@ -3,9 +3,10 @@
 // (the whole story again and again, the player walking and using things along the level
 // scripts, both deaths and the restart screen, the bus and the credits, which lead back home).
 // Heap in use (malloc's count) and the resident set are printed after a warm-up round and at
-// points along each run.
+// points along each run. Headless by default; with --window every frame is drawn in the window
+// build under SDL's offscreen driver, which is far slower (give fewer rounds and hours).
 //
-//   ./build/bench/bonkeroo_soak [ROUNDS_OF_LOADS] [HOURS_OF_PLAY]     (default 300 and 1)
+//   ./build/bench/bonkeroo_soak [--window WxH] [ROUNDS_OF_LOADS] [HOURS_OF_PLAY]   (default 300 and 1)
 #include <malloc.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputActions.h"
@@ -85,17 +87,40 @@ std::unique_ptr<engine::Runtime> MakeRuntime(const std::filesystem::path& data) 
     return rt;
 }
 
+// No size: headless.
+std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, glm::ivec2 window) {
+    if (window.x <= 0) return std::make_unique<engine::HeadlessPlatform>(kFps);
+    engine::sdl::WindowOptions w;
+    w.width = window.x;
+    w.height = window.y;
+    w.vsync = false;
+    w.sound = false;
+    w.fixedFrameTime = 1.0 / kFps;
+    std::string error;
+    auto platform = engine::sdl::SdlPlatform::Create(rt, w, error);
+    if (!platform) std::fprintf(stderr, "bonkeroo_soak: %s\n", error.c_str());
+    return platform;
+}
+
+void Frame(engine::Runtime& rt, engine::Platform& platform) {
+    platform.BeginFrame(rt);
+    rt.Step(platform.FrameTime());
+    platform.EndFrame(rt);
+}
+
 // Loads every scene of the build list in turn, each for two frames, `rounds` times over.
-bool LoadEverySceneRounds(const std::filesystem::path& data, int rounds) {
+bool LoadEverySceneRounds(const std::filesystem::path& data, glm::ivec2 window, int rounds) {
     auto rt = MakeRuntime(data);
     if (!rt) return false;
+    auto platform = MakePlatform(*rt, window);
+    if (!platform) return false;
     Table table("every scene loaded and unloaded, two frames each");
     long loads = 0;
     auto round = [&] {
         for (const auto& entry : rt->scenes().buildList()) {
             if (!rt->scenes().LoadSceneNow(entry.name)) return false;
-            rt->Step(1.0 / kFps);
-            rt->Step(1.0 / kFps);
+            Frame(*rt, *platform);
+            Frame(*rt, *platform);
             ++loads;
         }
         return true;
@@ -155,17 +180,17 @@ bool Play(engine::Runtime& rt, engine::Platform& platform, const std::string& te
             return false;
         }
         if (status != app::ScriptRunner::Status::Running) return true;
-        platform.BeginFrame(rt);
-        rt.Step(platform.FrameTime());
-        platform.EndFrame(rt);
+        Frame(rt, platform);
         script.AfterFrame();
     }
 }
 
-bool PlayForHours(const std::filesystem::path& data, double hours) {
+bool PlayForHours(const std::filesystem::path& data, glm::ivec2 window, double hours) {
     auto rt = MakeRuntime(data);
     if (!rt) return false;
-    engine::HeadlessPlatform platform(kFps);
+    auto made = MakePlatform(*rt, window);
+    if (!made) return false;
+    engine::Platform& platform = *made;
     Table table("the story played over and over on the fixed clock, 60 frames a second");
     if (!rt->scenes().LoadSceneNow(rt->scenes().buildList().front().name)) return false;
     if (!Play(*rt, platform, ScriptText("new_game.txt", "button NewGameButton"), "new game")) return false;
@@ -195,10 +220,19 @@ bool PlayForHours(const std::filesystem::path& data, double hours) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 300;
-    const double hours = argc > 2 ? std::atof(argv[2]) : 1.0;
-    if (rounds < 1 || !(hours > 0)) {
-        std::fprintf(stderr, "usage: bonkeroo_soak [ROUNDS_OF_LOADS] [HOURS_OF_PLAY]\n");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    glm::ivec2 window(0);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--window") {
+        if (std::sscanf(args[1].c_str(), "%dx%d", &window.x, &window.y) != 2 || window.x <= 0 || window.y <= 0)
+            window = glm::ivec2(-1);
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    const int rounds = args.size() > 0 ? std::atoi(args[0].c_str()) : 300;
+    const double hours = args.size() > 1 ? std::atof(args[1].c_str()) : 1.0;
+    if (rounds < 1 || !(hours > 0) || window.x < 0 || args.size() > 2) {
+        std::fprintf(stderr, "usage: bonkeroo_soak [--window WxH] [ROUNDS_OF_LOADS] [HOURS_OF_PLAY]\n");
         return 2;
     }
     app::RegisterGameCommands();
@@ -207,7 +241,7 @@ int main(int argc, char** argv) {
     // Each run its own folder: the loads save levels, and the story starts from no save.
     std::filesystem::create_directories(data / "loads");
     std::filesystem::create_directories(data / "play");
-    bool ok = LoadEverySceneRounds(data / "loads", rounds) && PlayForHours(data / "play", hours);
+    bool ok = LoadEverySceneRounds(data / "loads", window, rounds) && PlayForHours(data / "play", window, hours);
     std::filesystem::remove_all(data);
     return ok ? 0 : 1;
 }
