@@ -27,6 +27,7 @@ std::string Reason(int error) { return std::strerror(error); }
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, std::shared_ptr<StoreFiles> files)
     : file_(std::move(file)), files_(files ? std::move(files) : std::make_shared<StoreFiles>()) {
+    if (!file_.empty()) RemoveStaleTemporaries(*files_, file_);
     Load();
 }
 

@@ -12,9 +12,9 @@ namespace engine {
 
 // Durable string/float store in the user's data folder. Every Flush writes a temporary file of
 // its own, syncs it and renames it over the old one; a failed flush leaves the old file as it
-// was. A damaged file is set aside, reported, and the store starts from defaults; a value of
-// the wrong type loses only its own key. A file that exists but cannot be read is left alone,
-// and nothing is saved over it.
+// was, and the temporary a killed game left goes at the next start. A damaged file is set
+// aside, reported, and the store starts from defaults; a value of the wrong type loses only its
+// own key. A file that exists but cannot be read is left alone, and nothing is saved over it.
 class KeyValueStore {
 public:
     explicit KeyValueStore(std::filesystem::path file, std::shared_ptr<StoreFiles> files = nullptr);

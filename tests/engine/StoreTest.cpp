@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "engine/storage/DurableWrite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/FailingStoreFiles.h"
 #include "tests/engine/TestRuntime.h"
@@ -263,4 +268,95 @@ TEST(Store, ASaveInterruptedAnywhereLeavesTheOldOrTheNewLevel) {
     }
     EXPECT_GT(failedSaves, kRuns / 4);
     EXPECT_GT(killedSaves, kRuns / 4);
+}
+
+namespace {
+// Kills its own process in the middle of a save, as a player pulling the plug would.
+struct KilledAtSync : engine::StoreFiles {
+    int Fsync(int) override {
+        ::kill(::getpid(), SIGKILL);
+        return -1;
+    }
+};
+
+// A process that has ended: its number names nobody now.
+pid_t EndedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+}  // namespace
+
+TEST(Store, ASaveKilledMidwayLeavesATemporaryThatTheNextStartRemoves) {
+    TempDir dir;
+    SaveLevel(dir / "prefs.json", "Mart_1");
+    pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        engine::KeyValueStore s(dir / "prefs.json", std::make_shared<KilledAtSync>());
+        s.SetString("LEVEL", "House_2");
+        s.Flush();
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_EQ(dir.Temporaries(), 1);
+
+    engine::LogCapture log;
+    engine::KeyValueStore next(dir / "prefs.json");
+    EXPECT_EQ(next.GetString("LEVEL"), "Mart_1");
+    EXPECT_EQ(dir.Temporaries(), 0);
+    EXPECT_TRUE(log.Contains("Removed prefs.json." + std::to_string(game) + "-")) << ::testing::PrintToString(log.Texts());
+}
+
+// Only the store's own temporaries go, and only those nobody can be writing: the copy that made
+// it has ended, or it is older than any save takes (its number may belong to another program).
+TEST(Store, OnlyItsOwnStaleTemporariesAreRemovedAtStart) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const auto fresh = std::chrono::seconds(0), old = std::chrono::seconds(120);
+    struct Case {
+        std::string name;
+        std::chrono::seconds age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"prefs.json." + ended + "-0.tmp", fresh, true},
+        {"prefs.json." + ended + "-41.tmp", old, true},
+        {"prefs.json." + running + "-7.tmp", fresh, false},  // another copy saving right now
+        {"prefs.json." + running + "-8.tmp", old, true},
+        {"prefs.json.tmp", old, false},
+        {"prefs.json." + ended + ".tmp", old, false},
+        {"prefs.json." + ended + "-.tmp", old, false},
+        {"prefs.json." + ended + "-x.tmp", old, false},
+        {"prefs.json.-" + ended + "-0.tmp", old, false},
+        {"prefs.json.0-0.tmp", old, false},
+        {"prefs.json." + ended + "-0.tmp.old", old, false},
+        {"prefs.json.damaged-1700000000", old, false},
+        {"bindings.json." + ended + "-0.tmp", old, false},
+        {"notes.tmp", old, false},
+    };
+    TempDir dir;
+    SaveLevel(dir / "prefs.json", "Mart_1");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const Case& c : cases) {
+        std::ofstream(dir.path / c.name) << "{\"strings\": {\"LEVEL\": \"half";
+        std::filesystem::last_write_time(dir.path / c.name, now - c.age);
+    }
+    // A folder of that name is not a save's temporary.
+    std::filesystem::create_directory(dir.path / ("prefs.json." + ended + "-9.tmp"));
+
+    engine::KeyValueStore s(dir / "prefs.json");
+    EXPECT_EQ(s.GetString("LEVEL"), "Mart_1");
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.path / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / ("prefs.json." + ended + "-9.tmp")));
+
+    // Any other file kept durably loses its stale temporaries before its next save.
+    engine::StoreFiles files;
+    std::string failure;
+    ASSERT_TRUE(engine::WriteDurably(files, dir.path / "bindings.json", "{}\n", failure)) << failure;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / ("bindings.json." + ended + "-0.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "notes.tmp"));
 }
