@@ -49,6 +49,8 @@ public:
     bool GetPrimaryPressDown() const {
         return GetMouseButtonDown(0) || tapDown_ || GetGamepadButtonDown(GamepadButton::A);
     }
+    // A finger went down on the game's view this frame.
+    bool GetTapDown() const { return tapDown_; }
     glm::vec2 mousePosition() const { return mousePos_; }
     // How far the pointer moved this frame (screen units, y down).
     glm::vec2 mouseDelta() const { return mouseDelta_; }

@@ -168,7 +168,7 @@ void BindingsMenu::Listen(size_t row, InputDevice device) {
     listenFrom_ = Rt().time.frameCount + 1;
     const bool walking = rows_[row].keys.direction != 0;
     const char* ask = device == InputDevice::Gamepad ? "按下手柄上的一个按键" : walking ? "按下一个键" : "按下一个键或鼠标键";
-    if (waitText_) waitText_->text = rows_[row].caption + "\n" + ask + "\n" + "Esc 或 B 取消";
+    if (waitText_) waitText_->text = rows_[row].caption + "\n" + ask + "\n" + "Esc、B 或轻点屏幕取消";
     if (waitPanel_) waitPanel_->SetActive(true);
 }
 
@@ -214,7 +214,8 @@ std::optional<ActionSource> BindingsMenu::Pressed() const {
 void BindingsMenu::Update() {
     if (!waitingRow_ || Rt().time.frameCount < listenFrom_) return;
     const engine::Input& in = Rt().input();
-    if (in.GetKeyDown(KeyCode::Escape) || in.GetGamepadButtonDown(GamepadButton::B)) {
+    // A finger is no control to bind: on a phone a tap is the way out.
+    if (in.GetKeyDown(KeyCode::Escape) || in.GetGamepadButtonDown(GamepadButton::B) || in.GetTapDown()) {
         engine::Log::Info("Binding " + SlotLog(waitingFor_ == InputDevice::Gamepad ? rows_[*waitingRow_].pad : rows_[*waitingRow_].keys) +
                           " called off");
         if (notice_) notice_->text = "未更改";

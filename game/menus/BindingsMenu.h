@@ -9,8 +9,8 @@
 
 // The controls screen, over the settings: a row an action or a walking direction, one cell for
 // the keyboard and mouse and one for the gamepad. Choosing a cell waits for the next key, mouse
-// button or pad button; Escape or B call the wait off, and so are never bound (Escape always
-// pauses besides whatever else is bound to it). A control taken from another row is shown,
+// button or pad button; Escape, B or a tap call the wait off, and so are never bound (Escape
+// always pauses besides whatever else is bound to it). A control taken from another row is shown,
 // and that row gets this one's old control when it is left with none. Every change is applied
 // and saved in the player's bindings file at once; "恢复默认" goes back to the shipped bindings.
 class BindingsMenu : public engine::Component {

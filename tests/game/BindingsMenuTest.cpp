@@ -82,6 +82,7 @@ TEST_F(BindingsMenuFixture, EscapeAndBCallTheWaitOffAreNeverBoundAndLeaveOnlyThe
         {"B on a key cell", "AttackKeys", [&] { Pad(engine::GamepadButton::B); }},
         {"B on a pad cell", "AttackPad", [&] { Pad(engine::GamepadButton::B); }},
         {"Escape on a pad cell", "PausePad", [&] { Key(engine::KeyCode::Escape); }},
+        {"a tap, on a phone", "GInteractKeys", [&] { rt().input().FeedTap(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +96,7 @@ TEST_F(BindingsMenuFixture, EscapeAndBCallTheWaitOffAreNeverBoundAndLeaveOnlyThe
         EXPECT_TRUE(screen->isOpen()) << "the press that calls the wait off closes nothing else";
         EXPECT_TRUE(rt().FindObjectOfType<SettingsMenu>()->isOpen());
     }
-    EXPECT_EQ(log.Count("called off"), 4);
+    EXPECT_EQ(log.Count("called off"), 5);
     // Not waiting, the pause key and B each leave one screen.
     Press("Pause");
     t->Frames(1);
