@@ -40,6 +40,7 @@ R Mouse(ScriptRunner& sr, const ScriptLine& l) {
     in.FeedMousePosition(at + glm::vec2(l.Number(0), l.Number(1)));
     return R::RunFrames(1);
 }
+
 // Where each scripted finger is (fractions of the window), so a move can glide from there.
 std::map<engine::PointerId, glm::vec2>& Fingers() {
     static std::map<engine::PointerId, glm::vec2> fingers;

@@ -92,7 +92,7 @@ public:
     void FeedGamepadConnected(bool connected);
     void FeedDevice(InputDevice d) { lastDevice_ = d; }
     // A finger went down on the game's view (not on a control). Not the left mouse button: a
-    // tap to look about must not swing what the player holds.
+    // tap made to look about must not also press what that button is bound to.
     void FeedTap() {
         lastDevice_ = InputDevice::Touch;
         tapDown_ = true;

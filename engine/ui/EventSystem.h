@@ -22,8 +22,8 @@ public:
     virtual void OnPointerDown(glm::vec2 /*point*/) {}
     virtual void OnDrag(glm::vec2 /*point*/) {}
     virtual void OnPointerUp() {}
-    // True for a control that also lets the press through to the game (the look area: a tap
-    // there still starts the player walking).
+    // True for a control that also lets the press through to the game (a look area: a tap
+    // there is still a tap in the game).
     virtual bool SharesPressWithGame() const { return false; }
 };
 
