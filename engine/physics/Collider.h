@@ -28,6 +28,8 @@ public:
     Bounds bounds() const;
     // The shape with the object's world scale `scale` applied.
     virtual ColliderShape Shape(const glm::vec3& scale) const = 0;
+    // Whether `shape` is still Shape(scale); asked every frame, so it should not allocate.
+    virtual bool ShapeIs(const ColliderShape& shape, const glm::vec3& scale) const { return Shape(scale) == shape; }
     // World pose of the shape's frame: the transform's rotation at the scaled centre.
     void WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
 

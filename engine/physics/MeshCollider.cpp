@@ -20,6 +20,14 @@ ColliderShape MeshCollider::Shape(const glm::vec3& scale) const {
     return s;
 }
 
+bool MeshCollider::ShapeIs(const ColliderShape& shape, const glm::vec3& scale) const {
+    if (hullPoints.size() < 4) return Collider::ShapeIs(shape, scale);
+    if (shape.kind != ColliderShape::Kind::ConvexHull || shape.points.size() != hullPoints.size()) return false;
+    for (size_t i = 0; i < hullPoints.size(); ++i)
+        if (shape.points[i] != (hullPoints[i] - center) * scale) return false;
+    return true;
+}
+
 void MeshCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v.Field("size", size);

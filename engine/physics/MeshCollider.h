@@ -13,6 +13,7 @@ public:
     std::vector<glm::vec3> hullPoints;
 
     ColliderShape Shape(const glm::vec3& scale) const override;
+    bool ShapeIs(const ColliderShape& shape, const glm::vec3& scale) const override;
     void Fields(FieldVisitor& v) override;
 };
 

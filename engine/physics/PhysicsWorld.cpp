@@ -165,11 +165,10 @@ void PhysicsWorld::Impl::Pose(Collider* c, bool checkShape) {
     glm::vec3 position = b.position, scale = b.scale;
     glm::quat rotation = b.rotation;
     if (moved) c->WorldPose(position, rotation, scale);
-    ColliderShape spec = c->Shape(scale);
-    bool reshaped = !b.shape || spec != b.spec;
+    bool reshaped = !b.shape || !c->ShapeIs(b.spec, scale);
     if (reshaped) {
-        b.shape = BuildShape(spec);
-        b.spec = std::move(spec);
+        b.spec = c->Shape(scale);
+        b.shape = BuildShape(b.spec);
         b.object.setCollisionShape(b.shape.get());
     }
     b.stamp = Transform::ChangeEpoch();

@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/scene/Layers.h"
+#include "tests/support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -157,6 +158,27 @@ TEST_F(PhysicsQuery, RotatedBoxesCapsulesAndHullsAreHitOnTheirSurfaces) {
     EXPECT_GT(onHull->distance, 3.9f);
     EXPECT_LT(onHull->distance, 4.6f);
     EXPECT_FALSE(physics().Raycast({0, 0, 5}, {0, 0, 1}));  // starts inside the hull
+}
+
+TEST_F(PhysicsQuery, AMovingHullSyncsWithoutTheHeapAndAChangedHullIsSeen) {
+    GameObject* rock = tr->CreateObject("hull");
+    auto* mesh = rock->AddComponent<MeshCollider>();
+    mesh->hullPoints = {{0, 1, 0}, {-1, -1, -1}, {1, -1, -1}, {0, -1, 1}};
+    tr.Frames(2);
+    const uint64_t before = counting::Allocations();
+    for (int i = 0; i < 10; ++i) {
+        rock->transform()->setPosition({0, 0, 5 + 0.01f * static_cast<float>(i)});
+        tr.Frames(1);
+    }
+    EXPECT_EQ(counting::Allocations() - before, 0u);
+    auto hit = physics().Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_GT(hit->distance, 4.5f);
+    for (auto& p : mesh->hullPoints) p *= 2.0f;
+    tr.Frames(1);
+    hit = physics().Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_LT(hit->distance, 4.2f) << "the doubled hull reaches nearer";
 }
 
 TEST_F(PhysicsQuery, BoundsFollowTheShapeAndPose) {
