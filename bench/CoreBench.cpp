@@ -23,8 +23,9 @@ engine::Sequence WaitLong() {
     while (true) co_await engine::Wait(1000);
 }
 
-// An assets folder holding one scene of `objects` objects, each with a transform and a light.
-std::filesystem::path SceneFolder(int objects) {
+// An assets folder holding one scene of `objects` objects, each with a transform and a light,
+// or with `kit` also a shape and a collider.
+std::filesystem::path SceneFolder(int objects, bool kit = false) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("bonkeroo-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir / "scenes");
@@ -35,7 +36,8 @@ std::filesystem::path SceneFolder(int objects) {
     big << "{\"objects\": [";
     for (int i = 0; i < objects; ++i)
         big << (i ? "," : "") << "{\"name\": \"Object" << i << "\", \"position\": [" << i << ", 0, 1], \"rotation\": [0, "
-            << i % 360 << ", 0], \"components\": [{\"type\": \"Light\", \"intensity\": 1.5, \"range\": 4}]}";
+            << i % 360 << ", 0], \"components\": [{\"type\": \"Light\", \"intensity\": 1.5, \"range\": 4}"
+            << (kit ? R"(, {"type": "MeshRenderer"}, {"type": "BoxCollider"})" : "") << "]}";
     big << "]}";
     return dir;
 }
@@ -91,3 +93,18 @@ static void BM_Load1000ObjectScene(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Load1000ObjectScene)->Unit(benchmark::kMillisecond);
+
+// Leaving a big scene for an empty one: every object and component goes at once.
+static void BM_UnloadBigScene(benchmark::State& state) {
+    auto dir = SceneFolder(static_cast<int>(state.range(0)), true);
+    engine::Runtime rt(Config(dir));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.scenes().LoadSceneNow("Big");
+        rt.Step(1.0 / 60);
+        state.ResumeTiming();
+        rt.scenes().LoadSceneNow("Empty");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UnloadBigScene)->Arg(1000)->Arg(4000)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -89,15 +90,23 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class TriggerDispatch;
+    friend class InstanceRegistry;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyMarked_ = false;
-    bool updates_ = true;  // registered with the runtime's update list
     static constexpr unsigned char kEnterHook = 1, kStayHook = 2, kExitHook = 4;
     unsigned char triggerHooks_ = kEnterHook | kStayHook | kExitHook;  // may have these
+    // Where the runtime's instance registry keeps it: its place among all components, and per
+    // listed type its place in that type's live and enabled lists.
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    struct Filing {
+        uint32_t list, live, enabled;
+    };
+    size_t slot_ = kNoSlot;
+    std::vector<Filing> filings_;
 };
 
 }  // namespace engine

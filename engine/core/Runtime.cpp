@@ -100,7 +100,7 @@ void Runtime::Adopt(std::vector<std::unique_ptr<GameObject>> objects, int sceneI
     std::vector<GameObject*> added;
     for (auto& go : objects) {
         go->sceneId_ = sceneId;
-        for (auto& c : go->components_) components_.push_back(c.get());
+        for (auto& c : go->components_) instances_.Join(c.get());
         added.push_back(go.get());
         objects_.push_back(std::move(go));
     }
@@ -113,7 +113,7 @@ void Runtime::Adopt(std::vector<std::unique_ptr<GameObject>> objects, int sceneI
 }
 
 void Runtime::AdoptComponent(Component* c) {
-    components_.push_back(c);
+    instances_.Join(c);
     if (c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -152,6 +152,7 @@ void Runtime::Deactivate(GameObject* go) {
 
 void Runtime::EnableComponent(Component* c) {
     c->enabledCalled_ = true;
+    instances_.OnEnabled(c);
     c->OnEnable();
     if (!c->started_) startQueue_.push_back(c);
 }
@@ -159,6 +160,7 @@ void Runtime::EnableComponent(Component* c) {
 void Runtime::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    instances_.OnDisabled(c);
     c->OnDisable();
 }
 
@@ -227,15 +229,17 @@ void Runtime::Step(double realDeltaTime) {
     RunFixedSteps(realDeltaTime * time.timeScale);
     RunStarts();
 
-    size_t count = components_.size();
+    // Components that join meanwhile wait for the next frame; those that leave read null.
+    const std::vector<Component*>& all = instances_.all();
+    size_t count = all.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = all[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->Update();
     }
     sequences.ResumeDue();
-    count = components_.size();
+    count = all.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = all[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->LateUpdate();
     }
     for (Subsystem* s : subsystems_) s->LateFrame();
@@ -260,9 +264,10 @@ void Runtime::RunFixedSteps(double scaledDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         time.fixedTime += Time::fixedDeltaTime;
         time.inFixedStep = true;
-        size_t count = components_.size();
+        const std::vector<Component*>& all = instances_.all();
+        const size_t count = all.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
+            Component* c = all[i];
             if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->FixedUpdate();
         }
         for (Subsystem* s : subsystems_) s->FixedStep();
@@ -312,7 +317,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     sequences.StopAll(c);
     if (c->awoken_) c->OnDestroy();
     c->KillToken();
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    instances_.Leave(c);
     compactPending_ = true;
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -338,7 +343,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
             c->KillToken();
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            instances_.Leave(c.get());
         }
         g->transform()->KillToken();
         g->KillToken();
@@ -360,7 +365,7 @@ void Runtime::UnloadScene(int sceneId) {
 void Runtime::Compact() {
     if (!compactPending_) return;
     compactPending_ = false;
-    std::erase(components_, nullptr);
+    instances_.Compact();
     // Dead objects are freed here; their children went with them.
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& go : objects_)

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Subsystem.h"
@@ -70,23 +71,20 @@ public:
     void DontDestroyOnLoad(GameObject* go);
 
     GameObject* Find(std::string_view nameOrPath) const;
+    // Every T in creation order, those of active objects only unless asked; from the registry.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& go : objects_) {
-            if (!go || !go->alive() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
+        auto live = instances_.Live<T>();
+        for (auto it = live.begin(); it != live.end(); ++it)
+            if (includeInactive || it.component()->gameObject()->activeInHierarchy()) out.push_back(*it);
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& go : objects_) {
-            if (!go || !go->alive() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+        auto live = instances_.Live<T>();
+        for (auto it = live.begin(); it != live.end(); ++it)
+            if (includeInactive || it.component()->gameObject()->activeInHierarchy()) return *it;
         return nullptr;
     }
     std::vector<GameObject*> Objects() const;
@@ -103,6 +101,8 @@ public:
     Time time;
     Random random;
     SequenceRunner sequences;
+    // Components by type (every camera, every enabled renderer), kept as they come and go.
+    InstanceRegistry& instances() const { return instances_; }
     DisplayMode display;
     StringTable strings;
     // Raised by the platform, before the frame, when the window loses or gains focus or the app
@@ -146,7 +146,7 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation (scene) order; null once destroyed
-    std::vector<Component*> components_;                // update order; null once destroyed
+    mutable InstanceRegistry instances_;  // also the update order; lists for a type are made when first asked
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<Object>> destroyQueue_;
     struct Delayed {

@@ -14,20 +14,6 @@ namespace engine {
 
 REGISTER_COMPONENT(MeshRenderer);
 
-namespace {
-std::vector<MeshRenderer*>& EnabledList() {
-    static std::vector<MeshRenderer*> list;
-    return list;
-}
-}  // namespace
-
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledList(); }
-
-MeshRenderer::~MeshRenderer() { std::erase(EnabledList(), this); }
-
-void MeshRenderer::OnEnable() { EnabledList().push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(EnabledList(), this); }
-
 void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("mesh", mesh);
     v.Field("color", color);

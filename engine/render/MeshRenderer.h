@@ -43,15 +43,6 @@ public:
     // The shapes to draw; resolved from `mesh` when first asked and again after it changes.
     std::vector<MeshPart>& parts();
 
-    // Every enabled renderer of active objects, in the order they were enabled.
-    static const std::vector<MeshRenderer*>& Enabled();
-
-    ~MeshRenderer() override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     bool Resolve(std::vector<MeshPart>& out, std::string& error) const;
     std::vector<MeshPart> parts_;

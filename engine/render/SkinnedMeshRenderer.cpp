@@ -11,11 +11,6 @@ namespace engine {
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
 namespace {
-std::vector<SkinnedMeshRenderer*>& EnabledList() {
-    static std::vector<SkinnedMeshRenderer*> list;
-    return list;
-}
-
 // The channel's value at `t`: held before the first key and after the last, linear between
 // (spherical for rotations).
 glm::vec4 Sample(const ModelChannel& c, float t) {
@@ -30,11 +25,6 @@ glm::vec4 Sample(const ModelChannel& c, float t) {
     return {q.x, q.y, q.z, q.w};
 }
 }  // namespace
-
-const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::Enabled() { return EnabledList(); }
-SkinnedMeshRenderer::~SkinnedMeshRenderer() { std::erase(EnabledList(), this); }
-void SkinnedMeshRenderer::OnEnable() { EnabledList().push_back(this); }
-void SkinnedMeshRenderer::OnDisable() { std::erase(EnabledList(), this); }
 
 void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
     v.Field("model", model);

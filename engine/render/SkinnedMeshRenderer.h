@@ -30,13 +30,6 @@ public:
     // Where a joint is now, in the object's frame; identity for a joint the model lacks.
     glm::mat4 JointMatrix(const std::string& joint);
 
-    static const std::vector<SkinnedMeshRenderer*>& Enabled();
-    ~SkinnedMeshRenderer() override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     struct Layer {
         const ModelClip* clip = nullptr;

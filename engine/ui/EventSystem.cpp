@@ -136,9 +136,9 @@ bool EventSystem::Navigate(glm::vec2 direction, glm::vec2 canvasSize) {
     };
     std::vector<Candidate> buttons;
     int top = -1000000;
-    for (GameObject* go : Runtime::Current().Objects()) {
-        const Button* b = go->activeInHierarchy() ? go->GetComponent<Button>() : nullptr;
-        if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+    for (Button* b : Runtime::Current().instances().Live<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->interactable) continue;
+        GameObject* go = b->gameObject();
         const Canvas* canvas = go->GetComponentInParent<Canvas>();
         int order = canvas ? canvas->sortOrder : 0;
         if (order > top) buttons.clear();
@@ -148,6 +148,9 @@ bool EventSystem::Navigate(glm::vec2 direction, glm::vec2 canvasSize) {
         buttons.push_back({go, (r.min + r.max) * 0.5f});
     }
     if (buttons.empty()) return false;
+    // Ties go to the earlier object, whichever order the buttons were added in.
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.go->GetInstanceID() < b.go->GetInstanceID(); });
     auto find = [&buttons](const GameObject* go) {
         return std::find_if(buttons.begin(), buttons.end(), [go](const Candidate& c) { return c.go == go; });
     };
@@ -192,20 +195,20 @@ GameObject* EventSystem::HitTest(glm::vec2 point, glm::vec2 canvasSize) const {
     // Later objects draw on top, and so are hit first; canvases by sort order.
     GameObject* best = nullptr;
     int bestOrder = -1000000;
-    for (GameObject* go : Runtime::Current().Objects()) {
-        if (!go->activeInHierarchy()) continue;
-        bool target = go->GetComponent<Button>() != nullptr;
-        if (auto* area = go->GetComponent<TouchLookArea>(); area && area->isActiveAndEnabled()) target = true;
-        if (auto* img = go->GetComponent<Image>(); img && img->raycastTarget && img->color.a > 0.01f && img->isActiveAndEnabled())
-            target = true;
-        if (!target || !ComputeRect(go, canvasSize).Contains(point)) continue;
+    auto consider = [&](GameObject* go) {
+        if (!go->activeInHierarchy() || !ComputeRect(go, canvasSize).Contains(point)) return;
         const Canvas* canvas = go->GetComponentInParent<Canvas>();
         int order = canvas ? canvas->sortOrder : 0;
-        if (order >= bestOrder) {
-            best = go;
-            bestOrder = order;
-        }
-    }
+        if (order < bestOrder || (best && order == bestOrder && go->GetInstanceID() < best->GetInstanceID())) return;
+        best = go;
+        bestOrder = order;
+    };
+    Runtime& rt = Runtime::Current();
+    for (Button* b : rt.instances().Live<Button>()) consider(b->gameObject());
+    for (TouchLookArea* area : rt.instances().Live<TouchLookArea>())
+        if (area->isActiveAndEnabled()) consider(area->gameObject());
+    for (Image* img : rt.instances().Live<Image>())
+        if (img->raycastTarget && img->color.a > 0.01f && img->isActiveAndEnabled()) consider(img->gameObject());
     return best;
 }
 

@@ -45,14 +45,19 @@ TEST(MeshRenderer, AnUnknownMeshIsReportedAndDrawsNothing) {
 TEST(MeshRenderer, OnlyEnabledRenderersOfActiveObjectsAreDrawn) {
     TestRuntime tr(RenderFixtures());
     ASSERT_TRUE(tr->scenes().LoadSceneNow("Room"));
-    size_t all = engine::MeshRenderer::Enabled().size();
+    auto enabled = [&tr] {
+        size_t n = 0;
+        for (engine::MeshRenderer* r : tr->instances().Enabled<engine::MeshRenderer>()) n += r != nullptr;
+        return n;
+    };
+    size_t all = enabled();
     EXPECT_EQ(all, 11u);
     tr->Find("Table")->SetActive(false);
     tr->Find("Lamp")->GetComponent<engine::MeshRenderer>()->setEnabled(false);
-    EXPECT_EQ(engine::MeshRenderer::Enabled().size(), all - 2);
+    EXPECT_EQ(enabled(), all - 2);
     tr.rt().Destroy(tr->Find("Floor"));
     tr.Frames(1);
-    EXPECT_EQ(engine::MeshRenderer::Enabled().size(), all - 3);
+    EXPECT_EQ(enabled(), all - 3);
 }
 
 // Every triangle of a closed shape faces away from its middle, so back-face culling keeps

@@ -105,14 +105,14 @@ SceneDrawer::~SceneDrawer() {
 
 Camera* SceneDrawer::MainCamera(Runtime& rt) {
     Camera* best = nullptr;
-    for (Camera* c : rt.FindObjectsOfType<Camera>())
+    for (Camera* c : rt.instances().Live<Camera>())
         if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;
 }
 
 void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit) {
     lights_.clear();
-    for (Light* l : rt.FindObjectsOfType<Light>()) {
+    for (Light* l : rt.instances().Live<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         Transform* t = l->transform();
         glm::vec3 at = t->position();
@@ -220,7 +220,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     for (Batch& b : batches_) b.instancesNow.clear(), b.order.clear();
     for (auto& c : casters_) c.clear();
     bool anyShadows = std::any_of(lights_.begin(), lights_.end(), [](const LightNow& l) { return l.shadow >= 0; });
-    for (MeshRenderer* r : MeshRenderer::Enabled()) {
+    for (MeshRenderer* r : rt.instances().Enabled<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
         for (MeshPart& p : r->parts()) {

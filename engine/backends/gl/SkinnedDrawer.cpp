@@ -6,6 +6,7 @@
 
 #include "engine/backends/gl/SceneDrawer.h"
 #include "engine/backends/gl/SceneShaders.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine::gl {
@@ -85,7 +86,7 @@ int SkinnedDrawer::Draw(const SceneDrawer& scene) {
     GLint library = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &library);
     GLuint bound = static_cast<GLuint>(library);
-    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::Enabled()) {
+    for (SkinnedMeshRenderer* r : Runtime::Current().instances().Enabled<SkinnedMeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->model) continue;
         const ModelAsset& m = *r->model;
         glm::mat4 world = r->transform()->localToWorldMatrix();

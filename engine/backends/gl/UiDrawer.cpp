@@ -63,8 +63,10 @@ int UiDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     canvas_ = CanvasSize(size);
     scale_ = static_cast<float>(size.y) / 720.0f;
     calls_ = 0;
-    auto canvases = rt.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    canvases_.clear();
+    for (Canvas* c : rt.instances().Live<Canvas>())
+        if (c->isActiveAndEnabled()) canvases_.push_back(c);
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -72,8 +74,7 @@ int UiDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     shader_.Use();
     glUniform2f(uSize_, static_cast<float>(size.x), static_cast<float>(size.y));
     glActiveTexture(GL_TEXTURE0);
-    for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (Canvas* c : canvases_) {
         DrawTree(c->gameObject(), true);
         Flush();
     }

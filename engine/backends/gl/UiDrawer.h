@@ -14,6 +14,7 @@ namespace engine {
 class Runtime;
 class GameObject;
 class Label;
+class Canvas;
 }
 
 namespace engine::gl {
@@ -45,6 +46,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     GLint uSize_ = -1;
     std::vector<Vertex> vertices_;
+    std::vector<Canvas*> canvases_;  // this frame's, in drawing order
     glm::vec2 canvas_{1280, 720};
     float scale_ = 1;
     int calls_ = 0;

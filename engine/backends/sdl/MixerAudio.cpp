@@ -36,7 +36,7 @@ Mix_Chunk* Resample(const Mix_Chunk* src, float pitch, int channels) {
 
 Camera* Listener() {
     Camera* best = nullptr;
-    for (Camera* c : Runtime::Current().FindObjectsOfType<Camera>())
+    for (Camera* c : Runtime::Current().instances().Live<Camera>())
         if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;
 }
