@@ -16,8 +16,9 @@ for size in 1280x720 2340x1080; do
   n=0
   for run in "${runs[@]}"; do
     read -r scene script <<<"$run"
+    # Stills need no more than 30 steps a second of story; the scripts play the same at 30.
     (data="$(mktemp -d)"
-     cd "$out/$size" && "$build/bonkeroo" --window "$size" --data-dir "$data" --scene "$scene" \
+     cd "$out/$size" && "$build/bonkeroo" --window "$size" --fps 30 --data-dir "$data" --scene "$scene" \
        --script "$here/$script" >"$out/$size/$scene.log" 2>&1 ||
        echo "gallery: $scene at $size did not run through (see $out/$size/$scene.log)" >&2
      rm -rf "$data") &
