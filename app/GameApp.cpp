@@ -191,7 +191,6 @@ int RunGame(const Options& o) {
         }
         if (!platform->BeginFrame(rt)) break;
         rt.Step(platform->FrameTime());
-        platform->EndFrame(rt);
         while (nextShot < shots.size() && rt.time.unscaledTime + 1e-9 >= shots[nextShot].seconds) {
             if (!platform->Screenshot(shots[nextShot].file))
                 engine::Log::Warning("No screenshot in this mode: " + shots[nextShot].file);
@@ -201,8 +200,9 @@ int RunGame(const Options& o) {
             for (const std::string& file : script->screenshotRequests())
                 if (!platform->Screenshot(file)) engine::Log::Warning("No screenshot in this mode: " + file);
             script->screenshotRequests().clear();
-            script->AfterFrame();
         }
+        platform->EndFrame(rt);
+        if (script) script->AfterFrame();
         // Pictures without a script: the run is there for them alone.
         else if (!shots.empty() && nextShot == shots.size()) break;
     }

@@ -15,7 +15,8 @@ public:
     virtual double FrameTime() = 0;
     // Shows the frame that the runtime's Render stage drew.
     virtual void EndFrame(Runtime&) {}
-    // Writes the last drawn frame as a PNG. False when nothing can be drawn here.
+    // Writes the frame the runtime's Render stage drew as a PNG; called before EndFrame shows it
+    // (a shown frame's pixels are gone). False when nothing can be drawn here.
     virtual bool Screenshot(const std::string& /*file*/) { return false; }
 };
 

@@ -70,10 +70,10 @@ protected:
     Pixels Frame() {
         platform_->BeginFrame(rt());
         rt().Step(1.0 / 60);
-        platform_->EndFrame(rt());
         Pixels p;
         p.size = platform_->renderer().size();
         EXPECT_TRUE(platform_->renderer().ReadPixels(p.rgb));
+        platform_->EndFrame(rt());
         return p;
     }
     void SetLights(bool on) {

@@ -28,40 +28,46 @@ glm::ivec2 GlRenderer::SceneSizeFor(glm::ivec2 window) {
     return {std::max(width, 1), kSceneLines};
 }
 
-void GlRenderer::MakeTargets() {
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_.x, size_.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-
-    sceneSize_ = SceneSizeFor(size_);
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glGenTextures(1, &sceneColor_);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+namespace {
+GLuint ColorTexture(glm::ivec2 size, GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+}  // namespace
+
+void GlRenderer::MakeTargets() {
+    sceneSize_ = SceneSizeFor(size_);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    sceneColor_ = ColorTexture(sceneSize_, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    // Linear: the scale-up blends across the seam between two scene pixels.
+    glGenFramebuffers(1, &gradeFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
+    gradeColor_ = ColorTexture(sceneSize_, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gradeColor_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::FreeTargets() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    fbo_ = color_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    if (gradeFbo_) glDeleteFramebuffers(1, &gradeFbo_);
+    if (gradeColor_) glDeleteTextures(1, &gradeColor_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = gradeFbo_ = gradeColor_ = 0;
 }
 
 void GlRenderer::Resize(glm::ivec2 size) {
@@ -74,29 +80,32 @@ void GlRenderer::Resize(glm::ivec2 size) {
 
 void GlRenderer::Render() {
     Runtime& rt = Runtime::Current();
-    ScreenEffects::Now effect = rt.screenEffects().At();
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
-    drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size_.x, size_.y);
-    PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
-    post_.Draw(sceneColor_, sceneSize_, size_, rt.renderSettings(), scare, rt.time.unscaledTime);
-    ++drawCalls_;
-    if (uiReady_) drawCalls_ += ui_.Draw(rt, size_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::Present() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    UiDrawer::Cover cover = uiReady_ ? ui_.Prepare(rt, size_) : UiDrawer::Cover{};
+    drawCalls_ = 0;
+    if (cover.whole) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size_.x, size_.y);
+        glClearColor(cover.color.r, cover.color.g, cover.color.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        ScreenEffects::Now effect = rt.screenEffects().At();
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+        drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake);
+        glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
+        PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
+        post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, rt.time.unscaledTime);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size_.x, size_.y);
+        post_.ScaleUp(gradeColor_, sceneSize_, size_);
+        drawCalls_ += 2;
+    }
+    if (uiReady_) drawCalls_ += ui_.Draw(size_);
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb) {
     std::vector<uint8_t> rgba(static_cast<size_t>(size_.x) * size_.y * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -15,9 +15,9 @@
 namespace engine::gl {
 
 // Each frame: the 3D scene into a low-resolution target (kSceneLines high, the window's shape),
-// scaled up and graded into a target at the window's size (so that a screenshot reads exactly
-// what was shown), the UI sharp on top at full resolution, then a copy to the window. The
-// runtime calls Render; the platform calls Present after it.
+// graded at that resolution into a second one, scaled up into the window, the UI sharp on top at
+// full resolution. Under a UI that hides the whole window the scene is not drawn. The runtime
+// calls Render; the platform reads a screenshot, if one is wanted, before it swaps.
 class GlRenderer : public Subsystem {
 public:
     static constexpr int kSceneLines = 480;
@@ -31,8 +31,7 @@ public:
     static glm::ivec2 SceneSizeFor(glm::ivec2 window);
 
     void Render() override;
-    void Present();
-    // The last frame, top row first, RGB.
+    // The frame drawn into the window and not yet swapped, top row first, RGB.
     bool ReadPixels(std::vector<uint8_t>& rgb);
 
     int drawCalls() const { return drawCalls_; }
@@ -45,8 +44,8 @@ private:
     void FreeTargets();
 
     glm::ivec2 size_{0}, sceneSize_{0};
-    GLuint fbo_ = 0, color_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint gradeFbo_ = 0, gradeColor_ = 0;
     SceneDrawer scene_;
     PostPass post_;
     UiDrawer ui_;

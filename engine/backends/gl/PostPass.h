@@ -12,10 +12,11 @@ struct RenderSettings;
 
 namespace engine::gl {
 
-// Scales the low-resolution scene up to the window with even, hard-edged pixels (bilinear only
-// across the seam between two of them) and grades it on the way: the scene's tint, saturation
-// and contrast, a scare's flash and colour shift, vignette, film grain and an ordered dither to
-// a limited palette, grain and dither laid on the scene's own pixels.
+// Grades the low-resolution scene at its own resolution: the scene's tint, saturation and
+// contrast, a scare's flash and colour shift, vignette, film grain and an ordered dither to a
+// limited palette. Then scales the graded picture up to the window with even, hard-edged pixels
+// (bilinear only across the seam between two of them). Grading the few scene pixels instead of
+// the window's many is what keeps the pass cheap on software GL.
 class PostPass {
 public:
     struct Scare {
@@ -25,14 +26,16 @@ public:
 
     ~PostPass();
     bool Init(std::string& error);
-    // Draws over the whole bound framebuffer of `out` pixels from the scene's colour texture.
-    void Draw(GLuint scene, glm::ivec2 sceneSize, glm::ivec2 out, const RenderSettings& rs, const Scare& scare,
-              double time);
+    // Draws over the whole bound framebuffer, the scene's size, from the scene's colour texture.
+    void Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& rs, const Scare& scare, double time);
+    // Draws over the whole bound framebuffer of `out` pixels from the graded picture.
+    void ScaleUp(GLuint graded, glm::ivec2 sceneSize, glm::ivec2 out);
 
 private:
-    GlShader shader_;
+    GlShader grade_, scale_;
     GLuint vao_ = 0;
-    GLint sceneSize_ = -1, outSize_ = -1, tint_ = -1, grade_ = -1, flash_ = -1, shift_ = -1, grainSeed_ = -1;
+    GLint tint_ = -1, grading_ = -1, flash_ = -1, shift_ = -1, grainSeed_ = -1, gradeSize_ = -1;
+    GLint sceneSize_ = -1, outSize_ = -1;
 };
 
 }  // namespace engine::gl

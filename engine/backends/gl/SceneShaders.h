@@ -5,7 +5,7 @@ namespace engine::gl {
 // Per-pixel lighting with flat (per-face) normals; point, spot and directional lights with a
 // smooth fall-off to zero at their range; exponential-squared fog towards the fog colour.
 // Software GL runs both sides of every branch, so the video picture is compiled only into the
-// program for screens (PICTURES), and each shape loops over its own four lights only.
+// program for screens (PICTURES), and each shape loops over its own lights only (up to four).
 inline const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -132,7 +132,9 @@ void main() {
     vec3 toEye = normalize(uCamera - vWorld);
     vec3 base = vColor.rgb * texture(uTextures, vec3(vUV, vLayer)).rgb;
     vec3 lit = uAmbient * base;
-    for (int k = 0; k < 4; ++k) {
+    // A shape's own lights come first in its list, then the light of no colour: the loop stops
+    // there, and software GL leaves a loop as soon as every pixel of a block has left it.
+    for (int k = 0; k < 4 && vLights[k] < MAX_LIGHTS - 1; ++k) {
         int i = vLights[k];
         vec3 l;
         float att = 1.0;
@@ -150,7 +152,8 @@ void main() {
                 att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
             }
         }
-        if (uLightShadow[i] > -0.5 && att > 0.0) att *= Shadow(int(uLightShadow[i] + 0.5), vWorld + n * 0.04);
+        // Once for a light with a shadow map, not at all for one without (a loop, not a branch).
+        for (int map = int(floor(uLightShadow[i] + 0.5)); map >= 0; map = -1) att *= Shadow(map, vWorld + n * 0.04);
         float diffuse = max(dot(n, l), 0.0);
         float h = max(dot(n, normalize(l + toEye)), 0.0);
         h *= h;

@@ -59,14 +59,22 @@ glm::vec2 UiDrawer::CanvasSize(glm::ivec2 window) {
     return {720.0f * static_cast<float>(window.x) / h, 720.0f};
 }
 
-int UiDrawer::Draw(Runtime& rt, glm::ivec2 size) {
+UiDrawer::Cover UiDrawer::Prepare(Runtime& rt, glm::ivec2 size) {
     canvas_ = CanvasSize(size);
+    window_ = glm::vec2(size);
     scale_ = static_cast<float>(size.y) / 720.0f;
-    calls_ = 0;
+    cover_ = {};
+    vertices_.clear();
     canvases_.clear();
     for (Canvas* c : rt.instances().Live<Canvas>())
         if (c->isActiveAndEnabled()) canvases_.push_back(c);
     std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : canvases_) DrawTree(c->gameObject(), true);
+    return cover_;
+}
+
+int UiDrawer::Draw(glm::ivec2 size) {
+    if (vertices_.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -74,12 +82,15 @@ int UiDrawer::Draw(Runtime& rt, glm::ivec2 size) {
     shader_.Use();
     glUniform2f(uSize_, static_cast<float>(size.x), static_cast<float>(size.y));
     glActiveTexture(GL_TEXTURE0);
-    for (Canvas* c : canvases_) {
-        DrawTree(c->gameObject(), true);
-        Flush();
-    }
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
-    return calls_;
+    return 1;
 }
 
 void UiDrawer::DrawTree(GameObject* go, bool root) {
@@ -92,7 +103,14 @@ void UiDrawer::DrawTree(GameObject* go, bool root) {
         glm::vec4 color = img->color;
         if (const Button* b = go->GetComponent<Button>(); b && b->enabled())
             color *= b->interactable ? b->normalColor : b->disabledColor;
-        if (color.a > 0) Quad(rect.min, rect.max, atlas_.whiteUV(), atlas_.whiteUV(), color);
+        if (color.a >= 1 && glm::all(glm::lessThanEqual(rect.min, glm::vec2(0.5f))) &&
+            glm::all(glm::greaterThanEqual(rect.max, window_ - 0.5f))) {
+            // Nothing drawn so far shows through: the renderer clears to its colour instead.
+            vertices_.clear();
+            cover_ = {true, color};
+        } else if (color.a > 0) {
+            Quad(rect.min, rect.max, atlas_.whiteUV(), atlas_.whiteUV(), color);
+        }
     }
     if (const Label* label = go->GetComponent<Label>(); label && label->enabled() && !label->text.empty())
         Text(*label, rect);
@@ -113,19 +131,6 @@ void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
     std::vector<StyledRun> runs = label.richText ? ParseRichText(text, base) : std::vector<StyledRun>{{text, base}};
     for (const PlacedGlyph& g : LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_))
         Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
-}
-
-void UiDrawer::Flush() {
-    if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    glBindVertexArray(0);
-    vertices_.clear();
-    ++calls_;
 }
 
 }  // namespace engine::gl

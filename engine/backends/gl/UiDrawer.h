@@ -21,12 +21,21 @@ namespace engine::gl {
 
 // The UI pass: canvases in sort order, each object's Image and Label in tree order, in window
 // pixels scaled from the 720-pixel-high reference canvas. Culling stays off (quads face either
-// way); one draw call per canvas.
+// way); one draw call for every canvas (they share the glyph atlas). An opaque image over the
+// whole window hides everything before it: the 3D scene is not drawn under it at all.
 class UiDrawer {
 public:
+    struct Cover {
+        bool whole = false;  // an opaque image fills the window
+        glm::vec4 color{0};
+    };
+
     ~UiDrawer();
     bool Init(std::string& error);
-    int Draw(Runtime& rt, glm::ivec2 size);
+    // Lays out this frame's quads; says whether they hide the whole window.
+    Cover Prepare(Runtime& rt, glm::ivec2 size);
+    // Draws what Prepare laid out (only what lies over the cover) into the bound framebuffer.
+    int Draw(glm::ivec2 size);
 
     // The reference canvas for a window: 720 high, as wide as the window's shape.
     static glm::vec2 CanvasSize(glm::ivec2 window);
@@ -39,7 +48,6 @@ private:
     void DrawTree(GameObject* go, bool root);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     void Text(const Label& label, const ScreenRect& rect);
-    void Flush();
 
     GlShader shader_;
     GlyphAtlas atlas_;
@@ -48,8 +56,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Canvas*> canvases_;  // this frame's, in drawing order
     glm::vec2 canvas_{1280, 720};
+    glm::vec2 window_{1280, 720};
     float scale_ = 1;
-    int calls_ = 0;
+    Cover cover_;
 };
 
 }  // namespace engine::gl

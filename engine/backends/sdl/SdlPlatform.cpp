@@ -289,7 +289,6 @@ bool SdlPlatform::BeginFrame(Runtime&) {
 }
 
 void SdlPlatform::EndFrame(Runtime&) {
-    renderer_->Present();
     SDL_GL_SwapWindow(window_);
 }
 
