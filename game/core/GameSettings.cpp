@@ -21,6 +21,8 @@ const GameSettings::Number GameSettings::fullscreen{"FULLSCREEN", 0, 0, 1, 1};
 const GameSettings::Number GameSettings::subtitleSize{"SUBTITLE_SIZE", 1, 0.75f, 1.5f, 0.25f};
 const GameSettings::Number GameSettings::captions{"CAPTIONS", 0, 0, 1, 1};
 const GameSettings::Number GameSettings::crosshair{"CROSSHAIR", 0, 0, 1, 1};
+const GameSettings::Number GameSettings::quality{"QUALITY", 1, 0, 3, 1};
+const GameSettings::Number GameSettings::brightness{"BRIGHTNESS", 1, 0.5f, 2, 0.1f};
 
 namespace {
 std::string SizeText(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
@@ -39,6 +41,7 @@ void Announce(const std::string& key, const std::string& shown) {
     engine::Log::Info("Setting " + key + ": " + shown);
     // Only a display change touches the window: F11 and --window hold until then.
     if (key == GameSettings::fullscreen.key || key == GameSettings::windowSizeKey) GameSettings::ApplyDisplay();
+    if (key == GameSettings::quality.key || key == GameSettings::brightness.key) GameSettings::ApplyPicture();
     GameSettings::OnChanged.Raise();
 }
 
@@ -95,6 +98,22 @@ void GameSettings::SetWindowSize(glm::ivec2 size) {
 void GameSettings::ApplyDisplay() {
     Rt().display.fullscreen = On(fullscreen);
     Rt().display.windowSize = WindowSize();
+    ApplyPicture();
+}
+
+const std::vector<GameSettings::Quality>& GameSettings::Qualities() {
+    static const std::vector<Quality> steps{{"低", 240, false}, {"中", 240, true}, {"高", 360, true}, {"最高", 480, true}};
+    return steps;
+}
+
+const GameSettings::Quality& GameSettings::QualityNow() {
+    return Qualities()[static_cast<size_t>(std::lround(Get(quality)))];
+}
+
+void GameSettings::ApplyPicture() {
+    Rt().display.sceneLines = QualityNow().sceneLines;
+    Rt().display.shadows = QualityNow().shadows;
+    Rt().display.gamma = Get(brightness);
 }
 
 std::string GameSettings::Language() {

@@ -28,6 +28,18 @@ public:
     static const Number subtitleSize;  // a scale of the dialogue text
     static const Number captions;
     static const Number crosshair;
+    static const Number quality;     // an index into Qualities()
+    static const Number brightness;  // the display gamma the picture is shown through
+
+    // The picture's quality steps, cheapest first: how many lines the 3D scene is drawn in, and
+    // whether lights cast shadows. The default holds 60 frames a second on a software renderer.
+    struct Quality {
+        std::string name;
+        int sceneLines;
+        bool shadows;
+    };
+    static const std::vector<Quality>& Qualities();
+    static const Quality& QualityNow();
 
     static inline const std::string windowSizeKey = "WINDOW_SIZE";
     static inline const std::string languageKey = "LANGUAGE";
@@ -52,6 +64,8 @@ public:
 
     // Puts the saved display wishes into the runtime (at start-up and after each change).
     static void ApplyDisplay();
+    // The picture's share of them (quality, brightness), which need no window change.
+    static void ApplyPicture();
 
     // Raised after any setting is stored; whoever caches one reads it again.
     static inline engine::Event<> OnChanged;

@@ -8,6 +8,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/scene/Registry.h"
 #include "game/core/GameSettings.h"
+#include "game/menus/BrightnessCalibration.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/player/PlayerInput.h"
 
@@ -74,6 +75,8 @@ void SettingsMenu::Awake() {
         {"SubtitleSize", "字幕大小", number(N::subtitleSize, Percent), stepper(N::subtitleSize), {}},
         {"Captions", "声音字幕", number(N::captions, onOff), stepper(N::captions), {}},
         {"Crosshair", "准星", number(N::crosshair, onOff), stepper(N::crosshair), {}},
+        {"Quality", "画质", [] { return N::QualityNow().name; }, stepper(N::quality), {}},
+        {"Brightness", "亮度", number(N::brightness, OneDecimal), stepper(N::brightness), {}},
         {"Language", "语言", LanguageName, N::StepLanguage, {}},
     };
     Build();
@@ -100,6 +103,7 @@ void SettingsMenu::Build() {
         auto* less = menu::AddButton(holder, row.id + "Less", Place{{0.5f, 0.08f}, {0.5f, 0.92f}, {20, 0}, {64, 0}}, "<", 28);
         row.valueLabel = menu::AddLabel(holder, row.id + "Value", Place{{0.5f, 0}, {0.5f, 1}, {72, 0}, {300, 0}}, "", 26);
         auto* more = menu::AddButton(holder, row.id + "More", Place{{0.5f, 0.08f}, {0.5f, 0.92f}, {304, 0}, {348, 0}}, ">", 28);
+        if (row.id == "Brightness") brightnessMark_ = menu::AddBrightnessCalibration(holder);
         less->onClick.Subscribe(this, [this, i] {
             rows_[i].step(-1);
             Refresh();
@@ -124,6 +128,7 @@ void SettingsMenu::Build() {
 void SettingsMenu::Refresh() {
     for (Row& row : rows_)
         if (row.valueLabel) row.valueLabel->text = row.value();
+    menu::ShowBrightness(brightnessMark_.get(), GameSettings::Get(GameSettings::brightness));
 }
 
 bool SettingsMenu::isOpen() const { return screen_ && screen_->activeSelf(); }

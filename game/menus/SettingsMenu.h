@@ -39,5 +39,6 @@ private:
 
     std::vector<Row> rows_;
     engine::Handle<engine::GameObject> screen_;
+    engine::Handle<engine::Image> brightnessMark_;
     engine::Handle<BindingsMenu> bindings_;
 };

@@ -226,3 +226,48 @@ TEST_F(SettingsFixture, TheMouseAndTheRightStickTurnTheViewEachByItsOwnSensitivi
     EXPECT_FLOAT_EQ(rt().actions().GetAxisFrom("RotateVertical", engine::InputDevice::Gamepad), 0)
         << "a resting stick's drift stays inside the dead zone";
 }
+
+TEST_F(SettingsFixture, QualityAndBrightnessReachTheRendererAtOnceAndABadSavedOneFallsBackAlone) {
+    Load();
+    const GameSettings::Quality& initial = GameSettings::QualityNow();
+    EXPECT_EQ(rt().display.sceneLines, initial.sceneLines) << "the default quality is the renderer's own default";
+    EXPECT_EQ(rt().display.shadows, initial.shadows);
+    EXPECT_EQ(engine::DisplayMode{}.sceneLines, initial.sceneLines);
+    Press("Pause");
+    t->Frames(1);
+    ASSERT_TRUE(Click("SettingsButton"));
+    ASSERT_NE(rt().Find("BrightnessMark"), nullptr);
+    auto* mark = t->Must("BrightnessMark")->GetComponent<engine::Image>();
+    const float markAtDefault = mark->color.r;
+    EXPECT_GT(markAtDefault, 0.0f);
+    EXPECT_LT(markAtDefault, 0.06f) << "barely visible on black at the neutral brightness";
+
+    ASSERT_TRUE(Click("QualityLess"));
+    EXPECT_EQ(t->Must("QualityValue")->GetComponent<engine::Label>()->text, "低");
+    EXPECT_FALSE(rt().display.shadows);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Click("QualityMore"));
+    EXPECT_EQ(t->Must("QualityValue")->GetComponent<engine::Label>()->text, "最高");
+    EXPECT_EQ(rt().display.sceneLines, 480);
+    EXPECT_TRUE(rt().display.shadows);
+    ASSERT_TRUE(Click("BrightnessMore"));
+    ASSERT_TRUE(Click("BrightnessMore"));
+    EXPECT_FLOAT_EQ(rt().display.gamma, 1.2f);
+    EXPECT_EQ(t->Must("BrightnessValue")->GetComponent<engine::Label>()->text, "1.2");
+    EXPECT_GT(mark->color.r, markAtDefault * 1.3f) << "the mark brightens with the picture";
+
+    // The game puts the saved wishes into the runtime as it starts.
+    ASSERT_NO_FATAL_FAILURE(Again());
+    GameSettings::ApplyDisplay();
+    EXPECT_EQ(rt().display.sceneLines, 480);
+    EXPECT_FLOAT_EQ(rt().display.gamma, 1.2f);
+
+    rt().store().SetFloat("QUALITY", 7);
+    rt().store().SetFloat("BRIGHTNESS", -3);
+    rt().store().SetString("LEVEL", "Mart_1");
+    rt().store().Flush();
+    ASSERT_NO_FATAL_FAILURE(Again());
+    GameSettings::ApplyDisplay();
+    EXPECT_EQ(rt().display.sceneLines, initial.sceneLines);
+    EXPECT_FLOAT_EQ(rt().display.gamma, 1);
+    EXPECT_EQ(rt().store().GetString("LEVEL", ""), "Mart_1") << "the saved level is kept";
+}

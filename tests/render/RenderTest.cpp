@@ -271,19 +271,23 @@ TEST_F(Render, TheTelevisionPlaysPausesAndStopsItsPicture) {
     EXPECT_EQ(changed(off, Frame()), 0) << "stopped, the screen is dark again";
 }
 
-TEST(SceneResolution, TheSceneIsDrawnAtMost480LinesHighInTheWindowsShape) {
+TEST(SceneResolution, TheSceneIsDrawnAtMostTheLinesAskedInTheWindowsShape) {
     struct Case {
-        glm::ivec2 window, scene;
-    } cases[] = {{{1280, 720}, {853, 480}}, {{2340, 1080}, {1040, 480}}, {{1920, 1080}, {853, 480}},
-                 {{640, 360}, {640, 360}}, {{400, 480}, {400, 480}}, {{0, 0}, {1, 1}}};
+        glm::ivec2 window;
+        int lines;
+        glm::ivec2 scene;
+    } cases[] = {{{1280, 720}, 480, {853, 480}}, {{2340, 1080}, 480, {1040, 480}}, {{1920, 1080}, 480, {853, 480}},
+                 {{1280, 720}, 240, {427, 240}},  {{2340, 1080}, 360, {780, 360}},  {{640, 360}, 480, {640, 360}},
+                 {{400, 480}, 480, {400, 480}},   {{0, 0}, 480, {1, 1}},            {{1280, 720}, 0, {2, 1}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
-        EXPECT_EQ(engine::gl::GlRenderer::SceneSizeFor(c.window), c.scene);
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " at " << c.lines);
+        EXPECT_EQ(engine::gl::GlRenderer::SceneSizeFor(c.window, c.lines), c.scene);
     }
 }
 
 TEST_F(Render, TheSceneIsScaledUpInEvenBlocksWhileTheUiStaysSharp) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 960);
+    rt().display.sceneLines = 480;
     Pixels p = Frame();
     ASSERT_EQ(platform_->renderer().sceneSize(), glm::ivec2(640, 480));
     // Two window pixels to a scene pixel each way: pairs of columns match in the 3D picture...
@@ -354,6 +358,43 @@ TEST_F(Render, TheMainLightShadowsTheFloorUnderTheTableAndNothingElseChanges) {
     EXPECT_NEAR(mean(shadowed, nearMin, nearMax), mean(open, nearMin, nearMax), 4.0);
     light->shadows = false;
     EXPECT_NEAR(Frame().MeanLuminance(), open.MeanLuminance(), 0.5f);
+}
+
+TEST_F(Render, ThePlayersQualityAndBrightnessTakeEffectOnTheNextFrame) {
+    struct Case {
+        int lines;
+        glm::ivec2 scene;
+    } sizes[] = {{240, {427, 240}}, {120, {213, 120}}, {480, {640, 360}}};
+    for (const Case& c : sizes) {
+        rt().display.sceneLines = c.lines;
+        Frame();
+        EXPECT_EQ(platform_->renderer().sceneSize(), c.scene) << c.lines << " lines";
+    }
+
+    rt().Find("Ceiling Light")->GetComponent<engine::Light>()->shadows = true;
+    Pixels shadowed = Frame();
+    rt().display.shadows = false;
+    Pixels plain = Frame();
+    glm::vec2 underMin{0.44f, 0.6f}, underMax{0.55f, 0.65f};
+    auto mean = [&](const Pixels& p) {
+        double sum = 0;
+        int n = 0;
+        p.Count(underMin, underMax, [&](glm::vec3 c) {
+            sum += c.r + c.g + c.b;
+            ++n;
+            return true;
+        });
+        return sum / std::max(n, 1);
+    };
+    EXPECT_GT(mean(plain), mean(shadowed) * 1.25) << "no shadow under the table with shadows off";
+
+    float normal = plain.MeanLuminance();
+    rt().display.gamma = 1.6f;
+    float brighter = Frame().MeanLuminance();
+    rt().display.gamma = 0.6f;
+    float darker = Frame().MeanLuminance();
+    EXPECT_GT(brighter, normal + 10);
+    EXPECT_LT(darker, normal - 10);
 }
 
 TEST_F(RenderEs, TheRoomDrawsUnderAnEsContextWithTexturesPicturesAndUi) {

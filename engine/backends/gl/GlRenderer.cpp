@@ -17,15 +17,17 @@ bool GlRenderer::Init(glm::ivec2 size, std::string& error) {
     uiReady_ = ui_.Init(uiError);
     if (!uiReady_) Log::Error("No text or UI drawing: " + uiError);
     size_ = glm::max(size, glm::ivec2(1));
+    sceneLines_ = DisplayMode{}.sceneLines;  // the runtime's wish, if another, is followed in Render
     MakeTargets();
     return true;
 }
 
-glm::ivec2 GlRenderer::SceneSizeFor(glm::ivec2 window) {
+glm::ivec2 GlRenderer::SceneSizeFor(glm::ivec2 window, int lines) {
     window = glm::max(window, glm::ivec2(1));
-    if (window.y <= kSceneLines) return window;
-    int width = static_cast<int>(std::lround(static_cast<double>(window.x) * kSceneLines / window.y));
-    return {std::max(width, 1), kSceneLines};
+    lines = std::max(lines, 1);
+    if (window.y <= lines) return window;
+    int width = static_cast<int>(std::lround(static_cast<double>(window.x) * lines / window.y));
+    return {std::max(width, 1), lines};
 }
 
 namespace {
@@ -44,7 +46,7 @@ GLuint ColorTexture(glm::ivec2 size, GLint filter) {
 }  // namespace
 
 void GlRenderer::MakeTargets() {
-    sceneSize_ = SceneSizeFor(size_);
+    sceneSize_ = SceneSizeFor(size_, sceneLines_);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     sceneColor_ = ColorTexture(sceneSize_, GL_NEAREST);
@@ -53,10 +55,9 @@ void GlRenderer::MakeTargets() {
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    // Linear: the scale-up blends across the seam between two scene pixels.
     glGenFramebuffers(1, &gradeFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
-    gradeColor_ = ColorTexture(sceneSize_, GL_LINEAR);
+    gradeColor_ = ColorTexture(sceneSize_, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gradeColor_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -80,6 +81,12 @@ void GlRenderer::Resize(glm::ivec2 size) {
 
 void GlRenderer::Render() {
     Runtime& rt = Runtime::Current();
+    const DisplayMode& mode = rt.display;
+    if (mode.sceneLines != sceneLines_) {
+        sceneLines_ = mode.sceneLines;
+        FreeTargets();
+        MakeTargets();
+    }
     UiDrawer::Cover cover = uiReady_ ? ui_.Prepare(rt, size_) : UiDrawer::Cover{};
     drawCalls_ = 0;
     if (cover.whole) {
@@ -91,13 +98,16 @@ void GlRenderer::Render() {
         ScreenEffects::Now effect = rt.screenEffects().At();
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, sceneSize_.x, sceneSize_.y);
-        drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake);
+        drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake, mode.shadows);
         glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
         PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
-        post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, rt.time.unscaledTime);
+        post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, mode.gamma, rt.time.unscaledTime);
+        // Nearest: whole, hard-edged pixels, and the cheapest full-window pass there is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gradeFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size_.x, size_.y);
-        post_.ScaleUp(gradeColor_, sceneSize_, size_);
         drawCalls_ += 2;
     }
     if (uiReady_) drawCalls_ += ui_.Draw(size_);

@@ -14,21 +14,20 @@
 
 namespace engine::gl {
 
-// Each frame: the 3D scene into a low-resolution target (kSceneLines high, the window's shape),
-// graded at that resolution into a second one, scaled up into the window, the UI sharp on top at
-// full resolution. Under a UI that hides the whole window the scene is not drawn. The runtime
-// calls Render; the platform reads a screenshot, if one is wanted, before it swaps.
+// Each frame: the 3D scene into a low-resolution target (as many lines high as the display mode
+// asks, in the window's shape), graded at that resolution into a second one, scaled up into the
+// window, the UI sharp on top at full resolution. Under a UI that hides the whole window the
+// scene is not drawn. The runtime calls Render; the platform reads a screenshot, if one is
+// wanted, before it swaps.
 class GlRenderer : public Subsystem {
 public:
-    static constexpr int kSceneLines = 480;
-
     ~GlRenderer() override;
     bool Init(glm::ivec2 size, std::string& error);
     void Resize(glm::ivec2 size);
     glm::ivec2 size() const { return size_; }
     glm::ivec2 sceneSize() const { return sceneSize_; }
-    // The scene's resolution for a window: kSceneLines high, or the window's own when smaller.
-    static glm::ivec2 SceneSizeFor(glm::ivec2 window);
+    // The scene's resolution for a window: `lines` high, or the window's own when smaller.
+    static glm::ivec2 SceneSizeFor(glm::ivec2 window, int lines);
 
     void Render() override;
     // The frame drawn into the window and not yet swapped, top row first, RGB.
@@ -44,6 +43,7 @@ private:
     void FreeTargets();
 
     glm::ivec2 size_{0}, sceneSize_{0};
+    int sceneLines_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint gradeFbo_ = 0, gradeColor_ = 0;
     SceneDrawer scene_;

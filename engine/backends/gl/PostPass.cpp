@@ -1,5 +1,6 @@
 #include "engine/backends/gl/PostPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/RenderSettings.h"
@@ -25,6 +26,7 @@ uniform vec4 uGrade;      // saturation, contrast, grain, vignette
 uniform vec4 uFlash;      // rgb, how much
 uniform vec4 uShift;      // tint, how much
 uniform float uGrainSeed;
+uniform float uGamma;     // one over the player's brightness
 out vec4 fragColor;
 
 const float kLevels = 31.0;  // five bits a channel: a little banding is the look
@@ -48,6 +50,7 @@ void main() {
 
     vec2 q = (cell + 0.5) / uSize - 0.5;
     c *= 1.0 - uGrade.w * dot(q, q) * 2.2;
+    c = pow(clamp(c, 0.0, 1.0), vec3(uGamma));
 
     float n = fract(sin(dot(cell + uGrainSeed, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
     c += n * uGrade.z * (0.2 + luma);
@@ -57,21 +60,6 @@ void main() {
 }
 )";
 
-const char* kScaleFragment = R"(
-uniform sampler2D uGraded;
-uniform vec2 uSceneSize;
-uniform vec2 uOutSize;
-in vec2 vUV;
-out vec4 fragColor;
-void main() {
-    vec2 texel = vUV * uSceneSize;
-    vec2 cell = floor(texel);
-    vec2 f = texel - cell - 0.5;
-    vec2 edge = 0.5 - 0.5 * uSceneSize / uOutSize;
-    f = (f - clamp(f, -edge, edge)) * (uOutSize / uSceneSize) + 0.5;
-    fragColor = vec4(texture(uGraded, (cell + f) / uSceneSize).rgb, 1.0);
-}
-)";
 }  // namespace
 
 PostPass::~PostPass() {
@@ -79,24 +67,22 @@ PostPass::~PostPass() {
 }
 
 bool PostPass::Init(std::string& error) {
-    if (!grade_.Build(kVertex, kGradeFragment, error) || !scale_.Build(kVertex, kScaleFragment, error)) return false;
+    if (!grade_.Build(kVertex, kGradeFragment, error)) return false;
     gradeSize_ = grade_.Uniform("uSize");
     tint_ = grade_.Uniform("uTint");
     grading_ = grade_.Uniform("uGrade");
     flash_ = grade_.Uniform("uFlash");
     shift_ = grade_.Uniform("uShift");
     grainSeed_ = grade_.Uniform("uGrainSeed");
+    gamma_ = grade_.Uniform("uGamma");
     grade_.Use();
     glUniform1i(grade_.Uniform("uScene"), 0);
-    sceneSize_ = scale_.Uniform("uSceneSize");
-    outSize_ = scale_.Uniform("uOutSize");
-    scale_.Use();
-    glUniform1i(scale_.Uniform("uGraded"), 0);
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
-void PostPass::Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& rs, const Scare& scare, double time) {
+void PostPass::Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& rs, const Scare& scare, float gamma,
+                     double time) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -106,24 +92,11 @@ void PostPass::Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& r
     glUniform4f(grading_, rs.saturation, rs.contrast, rs.grain, rs.vignette);
     glUniform4fv(flash_, 1, &scare.flash.x);
     glUniform4fv(shift_, 1, &scare.shift.x);
+    glUniform1f(gamma_, 1.0f / std::clamp(gamma, 0.1f, 10.0f));
     // The grain changes at film speed, and the same moment of a scripted run shows the same grain.
     glUniform1f(grainSeed_, static_cast<float>(std::fmod(std::floor(time * 24.0), 97.0)) * 1.618f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-}
-
-void PostPass::ScaleUp(GLuint graded, glm::ivec2 sceneSize, glm::ivec2 out) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    scale_.Use();
-    glUniform2f(sceneSize_, static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y));
-    glUniform2f(outSize_, static_cast<float>(out.x), static_cast<float>(out.y));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, graded);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -110,7 +110,8 @@ Camera* SceneDrawer::MainCamera(Runtime& rt) {
     return best;
 }
 
-void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit) {
+void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit,
+                               bool shadows) {
     lights_.clear();
     for (Light* l : rt.instances().Live<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
@@ -136,7 +137,7 @@ void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&pla
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     int maps = 0;
     for (LightNow& l : lights_)
-        if (l.castsShadows && maps < ShadowMaps::kCount) l.shadow = maps++;
+        if (shadows && l.castsShadows && maps < ShadowMaps::kCount) l.shadow = maps++;
 }
 
 glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
@@ -180,7 +181,7 @@ int SceneDrawer::DrawShadows() {
     return calls;
 }
 
-int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
+int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadows) {
     const RenderSettings& rs = rt.renderSettings();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -208,7 +209,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake) {
     }
     for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
     float fogLimit = rs.fog && rs.fogDensity > 0 ? 2.4f / rs.fogDensity : 1e30f;  // exp(-2.4^2) < 1/255
-    GatherLights(rt, eye, planes, fogLimit);
+    GatherLights(rt, eye, planes, fogLimit, shadows);
     frame_.viewProj = jolt * viewProj;
     frame_.eye = eye;
     std::copy(std::begin(planes), std::end(planes), std::begin(frame_.planes));

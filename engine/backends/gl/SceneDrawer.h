@@ -32,8 +32,8 @@ public:
     bool Init(std::string& error);
     ~SceneDrawer();
     // Draws into the bound framebuffer of `size` pixels, the view moved by `shake` (fractions of
-    // its height); returns the number of draw calls.
-    int Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake = glm::vec2(0));
+    // its height), with shadows or none at all; returns the number of draw calls.
+    int Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake = glm::vec2(0), bool shadows = true);
     TextureLibrary& textures() { return textures_; }
 
     // The enabled camera with the highest depth on an active object, or none.
@@ -72,7 +72,7 @@ private:
         int shadow = -1;  // its shadow map, if it has one this frame
         float cone = 150;
     };
-    void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit);
+    void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit, bool shadows);
     void Upload(const Program& p) const;
     int DrawShadows();
 

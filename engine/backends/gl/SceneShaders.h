@@ -116,13 +116,16 @@ vec3 Picture(int kind, vec2 uv, float t) {
 }
 #endif
 
-// 1 lit, 0 in shadow; outside the light's picture counts as lit.
+// 1 lit, 0 in shadow; outside the light's picture counts as lit. The picture's outermost texels
+// count as outside too: the four blended taps there reach into the other light's picture (or the
+// clamped edge), which dotted a line along the wall where the picture ends.
 float Shadow(int map, vec3 p) {
     vec4 c = uShadowLookup[map] * vec4(p, 1.0);
     if (c.w <= 0.0) return 1.0;
     vec3 q = c.xyz / c.w;
-    float left = float(map) * 0.5;
-    if (q.x < left || q.x > left + 0.5 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    vec2 low = vec2(float(map) * 0.5, 0.0) + texel, high = low + vec2(0.5, 1.0) - 2.0 * texel;
+    if (any(lessThan(q.xy, low)) || any(greaterThan(q.xy, high)) || q.z > 1.0) return 1.0;
     return texture(uShadowMap, q);
 }
 

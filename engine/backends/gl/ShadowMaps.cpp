@@ -70,6 +70,22 @@ int ShadowMaps::Draw(int index, const View& view, const std::vector<std::vector<
                      glm::scale(glm::mat4(1), glm::vec3(0.5f / kCount, 0.5f, 0.5f));
     lookup_[index] = tile * viewProj;
 
+    models_.resize(casters.size());
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(&viewProj, sizeof viewProj);
+    for (size_t s = 0; s < casters.size(); ++s) {
+        models_[s].clear();
+        for (const Caster& c : casters[s])
+            if (glm::length(glm::vec3(c.model[3]) - view.position) - c.radius < view.range) models_[s].push_back(c.model);
+        mix(&s, sizeof s);
+        mix(models_[s].data(), models_[s].size() * sizeof(glm::mat4));
+    }
+    if (hash == drawn_[index]) return 0;
+    drawn_[index] = hash;
+
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(index * kSize, 0, kSize, kSize);
     glEnable(GL_SCISSOR_TEST);
@@ -84,15 +100,13 @@ int ShadowMaps::Draw(int index, const View& view, const std::vector<std::vector<
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     int calls = 0;
     for (size_t s = 0; s < casters.size(); ++s) {
-        models_.clear();
-        for (const Caster& c : casters[s])
-            if (glm::length(glm::vec3(c.model[3]) - view.position) - c.radius < view.range) models_.push_back(c.model);
-        if (models_.empty()) continue;
+        const std::vector<glm::mat4>& models = models_[s];
+        if (models.empty()) continue;
         glBindVertexArray(vertexArrays[s]);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models_.size() * sizeof(glm::mat4)), models_.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
                      GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts[s], static_cast<GLsizei>(models_.size()));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts[s], static_cast<GLsizei>(models.size()));
         ++calls;
     }
     glBindVertexArray(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace engine::gl {
 class ShadowMaps {
 public:
     static constexpr int kCount = 2;
-    static constexpr int kSize = 512;
+    static constexpr int kSize = 256;
 
     struct Caster {
         glm::mat4 model;
@@ -31,7 +32,8 @@ public:
     ~ShadowMaps();
 
     // Draws map `index` of the light `view` from the casters (their shapes' triangles in
-    // `vertices`/`vertexCounts`, one entry a shape). Returns draw calls.
+    // `vertices`/`vertexCounts`, one entry a shape). Returns draw calls. A map whose light and
+    // casters in reach are just as they were when it was last drawn is kept as it is.
     int Draw(int index, const View& view, const std::vector<std::vector<Caster>>& casters,
              const std::vector<GLuint>& vertexArrays, const std::vector<GLsizei>& vertexCounts);
 
@@ -45,7 +47,8 @@ private:
     GLint viewProj_ = -1;
     GLuint fbo_ = 0, depth_ = 0, instances_ = 0;
     glm::mat4 lookup_[kCount]{};
-    std::vector<glm::mat4> models_;
+    uint64_t drawn_[kCount]{};  // what each map was drawn from, as a hash
+    std::vector<std::vector<glm::mat4>> models_;
 };
 
 }  // namespace engine::gl
