@@ -17,8 +17,10 @@ bool Departing(const GameObject* go) {
     return false;
 }
 
-// Few objects have more than a couple of trigger hooks: their handles fit on the stack.
-constexpr size_t kInline = 8;
+// A component may have a hook until its first call proves otherwise, so a character's first
+// calls offer every one of its components (the player has thirteen): their handles fit on the
+// stack, and only a larger object takes from the heap.
+constexpr size_t kInline = 24;
 }  // namespace
 
 void TriggerDispatch::Send(GameObject* go, Phase phase, Collider* other) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "tests/support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -23,6 +24,17 @@ private:
         if (armed) out_->push_back(gameObject()->name() + " " + what + " " + other->gameObject()->name());
     }
     std::vector<std::string>* out_;
+};
+
+// Counts its calls, taking nothing from the heap.
+class TriggerCount : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void OnTriggerEnter(Collider*) override { ++calls; }
+    void OnTriggerStay(Collider*) override { ++calls; }
+    void OnTriggerExit(Collider*) override { ++calls; }
 };
 
 class Triggers : public PhysicsFixture {
@@ -182,4 +194,23 @@ TEST_F(Triggers, LayersKeptApartDoNotPairUntilAskedTo) {
     EXPECT_EQ(Step(), (Log{"first enter second", "second enter first"}));
     physics().IgnoreLayerCollision(character, character);
     EXPECT_EQ(Step(), (Log{"first exit second", "second exit first"}));
+}
+
+// A character is many components, each of which may hear its triggers: walking in and out
+// again, once the pair's storage is there, takes nothing from the heap.
+TEST_F(Triggers, AnObjectOfManyHooksPairsWithoutTheHeap) {
+    std::vector<TriggerCount*> hooks;
+    for (int i = 0; i < 13; ++i) hooks.push_back(mover->gameObject()->AddComponent<TriggerCount>());
+    auto walkThrough = [&] {
+        for (float x : {0.5f, -0.5f, 5.0f}) {
+            mover->transform()->setPosition({x, 0, 0});
+            Step();
+        }
+    };
+    for (BoxCollider* b : {volume, mover}) b->gameObject()->GetComponent<TriggerLog>()->armed = false;  // its lines allocate
+    walkThrough();
+    const uint64_t before = counting::Allocations();
+    walkThrough();
+    EXPECT_EQ(counting::Allocations() - before, 0u);
+    for (TriggerCount* h : hooks) EXPECT_EQ(h->calls, 6) << "in, inside and out, twice";
 }
