@@ -11,6 +11,9 @@
 // its storage. Each level runs ten seconds with the player standing where it starts (clowns
 // that reach it do not kill, so the street stays the street), then two seconds are counted.
 TEST(SteadyFrames, NoLevelAllocatesOnceSettled) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the address sanitizer every story's waits take their frames from the heap";
+#endif
     TestRuntime t{TestRuntime::GameAssets()};
     std::vector<std::string> levels;
     for (const auto& entry : t->scenes().buildList()) levels.push_back(entry.name);
