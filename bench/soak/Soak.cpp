@@ -4,12 +4,14 @@
 // scripts, both deaths and the restart screen, the bus and the credits, which lead back home).
 // Heap in use (malloc's count) and the resident set are printed after a warm-up round and at
 // points along each run. Headless by default; with --window every frame is drawn in the window
-// build under SDL's offscreen driver, which is far slower (give fewer rounds and hours).
+// build under SDL's offscreen driver, which is far slower (give fewer rounds and hours). The hours
+// of play count from the start, the warm-up story among them.
 //
 //   ./build/bench/bonkeroo_soak [--window WxH] [ROUNDS_OF_LOADS] [HOURS_OF_PLAY]   (default 300 and 1)
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,10 +104,12 @@ std::unique_ptr<engine::Platform> MakePlatform(engine::Runtime& rt, glm::ivec2 w
     return platform;
 }
 
-void Frame(engine::Runtime& rt, engine::Platform& platform) {
-    platform.BeginFrame(rt);
+// False once the window was closed (or the run interrupted).
+bool Frame(engine::Runtime& rt, engine::Platform& platform) {
+    if (!platform.BeginFrame(rt)) return false;
     rt.Step(platform.FrameTime());
     platform.EndFrame(rt);
+    return true;
 }
 
 // Loads every scene of the build list in turn, each for two frames, `rounds` times over.
@@ -118,9 +122,10 @@ bool LoadEverySceneRounds(const std::filesystem::path& data, glm::ivec2 window, 
     long loads = 0;
     auto round = [&] {
         for (const auto& entry : rt->scenes().buildList()) {
-            if (!rt->scenes().LoadSceneNow(entry.name)) return false;
-            Frame(*rt, *platform);
-            Frame(*rt, *platform);
+            if (!rt->scenes().LoadSceneNow(entry.name) || !Frame(*rt, *platform) || !Frame(*rt, *platform)) {
+                std::fprintf(stderr, "bonkeroo_soak: stopped at scene %s, load %ld\n", entry.name.c_str(), loads);
+                return false;
+            }
             ++loads;
         }
         return true;
@@ -129,7 +134,8 @@ bool LoadEverySceneRounds(const std::filesystem::path& data, glm::ivec2 window, 
     table.Print("warm", *rt, loads);
     for (int r = 1; r <= rounds; ++r) {
         if (!round()) return false;
-        if (r % (rounds / 4 > 0 ? rounds / 4 : 1) == 0) table.Print(r == rounds ? "end" : "", *rt, loads);
+        if (r == rounds) table.Print("end", *rt, loads);
+        else if (r % (rounds / 4 > 0 ? rounds / 4 : 1) == 0) table.Print("", *rt, loads);
     }
     std::printf("heap growth after warm-up: %.0f bytes a load\n",
                 table.HeapGrowth() * 1024 / static_cast<double>(loads - rt->scenes().buildList().size()));
@@ -180,7 +186,10 @@ bool Play(engine::Runtime& rt, engine::Platform& platform, const std::string& te
             return false;
         }
         if (status != app::ScriptRunner::Status::Running) return true;
-        Frame(rt, platform);
+        if (!Frame(rt, platform)) {
+            std::fprintf(stderr, "bonkeroo_soak: %s: the window was closed\n", what);
+            return false;
+        }
         script.AfterFrame();
     }
 }
@@ -207,13 +216,14 @@ bool PlayForHours(const std::filesystem::path& data, glm::ivec2 window, double h
     while (rt->time.unscaledTime < goal) {
         if (!Play(*rt, platform, story, "the story")) return false;
         ++stories;
-        if (rt->time.unscaledTime >= next || rt->time.unscaledTime >= goal) {
-            table.Print(rt->time.unscaledTime >= goal ? "end" : "", *rt, loads);
+        if (rt->time.unscaledTime >= next && rt->time.unscaledTime < goal) {
+            table.Print("", *rt, loads);
             next += every;
         }
     }
+    table.Print("end", *rt, loads);
     std::printf("%ld stories after the warm-up; heap growth: %.0f bytes a scene load\n", stories,
-                table.HeapGrowth() * 1024 / static_cast<double>(loads - warmLoads));
+                table.HeapGrowth() * 1024 / static_cast<double>(std::max(1L, loads - warmLoads)));
     return true;
 }
 
