@@ -378,7 +378,9 @@ TEST(Navigation, TheCrowdGrowsWithItsAgentsAndACappedOneReportsWhoCannotJoin) {
         engine::GameObject* go = rt->CreateObject("Agent " + std::to_string(i));
         go->transform()->setPosition({-45.0f + static_cast<float>(i % 30) * 3, 0, -3.0f + static_cast<float>(i / 30) * 0.5f});
         agents.push_back(go->AddComponent<NavMeshAgent>());
-        if (i == 0) ASSERT_TRUE(agents[0]->SetDestination({40, 0, 0}));
+        if (i == 0) {
+            ASSERT_TRUE(agents[0]->SetDestination({40, 0, 0}));
+        }
     }
     EXPECT_GE(nav.capacity(), 300);
     EXPECT_EQ(nav.agentCount(), 300);

@@ -109,7 +109,9 @@ TEST_F(PlayerBindingsTest, ARebindTakesTheControlFromWhoeverHadItAndSwapsWhenTha
         Rebound r = Rebind(b, c.slot, c.control, AllSlots(), c.kept);
         EXPECT_EQ(SlotControls(b, c.slot), c.expected);
         EXPECT_EQ(r.takenFrom, c.takenFrom);
-        if (c.takenFrom) EXPECT_EQ(SlotControls(b, *c.takenFrom), c.takenFromNow);
+        if (c.takenFrom) {
+            EXPECT_EQ(SlotControls(b, *c.takenFrom), c.takenFromNow);
+        }
         for (const BindingSlot& other : AllSlots())
             for (const ActionSource& s : SlotControls(b, other))
                 EXPECT_FALSE(other != c.slot && s == c.control) << other.name << " still has it";

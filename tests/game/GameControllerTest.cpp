@@ -150,7 +150,9 @@ TEST_F(GameFixture, NothingOrSomethingUnknownSavedStartsTheFirstLevelFromAnywher
         t->Frames(1);
         EXPECT_EQ(Scene(), "House_1") << "the first level, not the scene after the restart screen";
         EXPECT_EQ(Saved(), "House_1");
-        if (!saved.empty()) EXPECT_TRUE(log.Contains("is not a level of this game"));
+        if (!saved.empty()) {
+            EXPECT_TRUE(log.Contains("is not a level of this game"));
+        }
     }
 }
 

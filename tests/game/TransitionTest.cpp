@@ -38,7 +38,9 @@ TEST_F(GameFixture, FadesWaitTheAnimationTimeWhateverTheSpeed) {
         t->Seconds(c.a);
         t->Frames(2);
         EXPECT_EQ(anim->currentState(), c.state);
-        if (c.out) EXPECT_FLOAT_EQ(anim->speed, c.b) << "the cover plays at the asked speed";
+        if (c.out) {
+            EXPECT_FLOAT_EQ(anim->speed, c.b) << "the cover plays at the asked speed";
+        }
         t->Seconds(4);
         EXPECT_NEAR(ended - began, c.expected, 1e-6);
         EXPECT_FLOAT_EQ(anim->speed, 1);
