@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ParseJson.h"
 #include "engine/storage/DurableWrite.h"
+#include "engine/storage/SetAside.h"
 
 namespace engine {
 
@@ -38,7 +39,8 @@ bool ReadText(const std::filesystem::path& file, std::string& text, std::string&
 }
 }  // namespace
 
-InputBindings PlayerBindings::Load(const InputBindings& defaults, const std::filesystem::path& file) {
+InputBindings PlayerBindings::Load(const InputBindings& defaults, const std::filesystem::path& file,
+                                   std::shared_ptr<StoreFiles> files) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return defaults;
     const std::string name = file.filename().string();
@@ -55,8 +57,11 @@ InputBindings PlayerBindings::Load(const InputBindings& defaults, const std::fil
     }
     std::string all;
     for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
-    Log::Error("Player bindings in " + file.string() + " are not used (" + all +
-               "); playing with the default bindings until the controls are changed again");
+    if (!files) files = std::make_shared<StoreFiles>();
+    const std::filesystem::path aside =
+        std::filesystem::is_regular_file(file, ec) ? SetAsideDamaged(*files, file) : std::filesystem::path();
+    Log::Error("Player bindings in " + file.string() + " are not used (" + all + ")" +
+               (aside.empty() ? "" : "; kept as " + aside.string()) + "; playing with the default bindings");
     return defaults;
 }
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/ParseJson.h"
 #include "engine/storage/DurableWrite.h"
+#include "engine/storage/SetAside.h"
 
 namespace engine {
 
@@ -98,12 +98,8 @@ void KeyValueStore::ReadValues(const json& doc) {
 }
 
 void KeyValueStore::SetAside(const std::string& why) {
-    // Whole seconds name the file; a number after them keeps two in one second apart.
-    const std::string stamp = file_.string() + ".damaged-" + std::to_string(std::time(nullptr));
-    std::filesystem::path aside = stamp;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = stamp + "-" + std::to_string(n);
-    if (files_->Rename(file_.c_str(), aside.c_str()) == 0)
+    const std::filesystem::path aside = SetAsideDamaged(*files_, file_);
+    if (!aside.empty())
         Log::Error("Saved settings in " + file_.string() + " are damaged (" + why + "); kept as " + aside.string() +
                    ", starting from defaults");
     else

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,7 +148,7 @@ TEST_F(PlayerBindingsTest, OnlyChangedEntriesAreWrittenSoLaterDefaultsStillReach
     EXPECT_EQ(PlayerBindings::Load(defaults, dir / "none.json").actions, defaults.actions) << "no file, no change";
 }
 
-TEST_F(PlayerBindingsTest, AWrongOrDamagedFileCountsForNothingAndSaysWhy) {
+TEST_F(PlayerBindingsTest, AWrongOrDamagedFileCountsForNothingSaysWhyAndIsKeptBeside) {
     struct Case {
         const char* what;
         std::string text;
@@ -163,6 +165,16 @@ TEST_F(PlayerBindingsTest, AWrongOrDamagedFileCountsForNothingAndSaysWhy) {
          "bindings.json: actions.Pause: must be a list of bindings"},
         {"too big", std::string(2 << 20, ' '), "bindings.json: larger than"},
     };
+    auto setAside = [&] {
+        std::vector<std::string> texts;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("bindings.json.damaged-")) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        return texts;
+    };
+    size_t kept = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file, std::ios::trunc) << c.text;
@@ -172,13 +184,19 @@ TEST_F(PlayerBindingsTest, AWrongOrDamagedFileCountsForNothingAndSaysWhy) {
         EXPECT_EQ(read.axes, defaults.axes);
         EXPECT_TRUE(log.Contains(std::string("Player bindings in ") + file.string() + " are not used (" + c.reason))
             << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains("; kept as " + file.string() + ".damaged-"));
         EXPECT_TRUE(log.Contains("playing with the default bindings"));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the next save starts a new file";
+        const std::vector<std::string> texts = setAside();
+        ASSERT_EQ(texts.size(), ++kept) << "each damaged file is kept, none overwritten";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
     }
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     log.Clear();
     EXPECT_EQ(PlayerBindings::Load(defaults, file).actions, defaults.actions);
     EXPECT_TRUE(log.Contains("bindings.json: not a file")) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "only a file is moved aside";
 }
 
 TEST_F(PlayerBindingsTest, AFailedSaveLeavesTheOldFileAsItWas) {
