@@ -61,6 +61,7 @@ void PlayerInput::RefreshSceneReferences() {
     inventory = inv ? inv->GetComponent<Inventory>() : nullptr;
     touchControls = Rt().Find("Touch Controls");
     walkControls = Rt().Find("Walk Controls");
+    playerCharacter = Rt().FindObjectOfType<::Player>();
 }
 
 void PlayerInput::Update() {
@@ -76,7 +77,15 @@ void PlayerInput::UpdateTouchButtons() {
     if (interactButton) interactButton->gameObject()->SetActive(interactText && interactText->enabled());
     if (touchControls) touchControls->SetActive(Rt().input().lastDevice() == engine::InputDevice::Touch);
     // Nothing is drawn over the lines being read; the interact button (next line) sits above the box.
-    if (walkControls) walkControls->SetActive(!DialogueBoxShown());
+    // A seated player neither walks nor runs: getting up is the interact button's.
+    if (walkControls) walkControls->SetActive(!DialogueBoxShown() && !PlayerSeated());
+}
+
+bool PlayerInput::PlayerSeated() const {
+    using PlayerStates::PlayerFSMStateType;
+    std::optional<PlayerFSMStateType> state = playerCharacter ? playerCharacter->CurrentStateKey() : std::nullopt;
+    return state == PlayerFSMStateType::SITTING_INTRO || state == PlayerFSMStateType::SITTING_TALKING ||
+           state == PlayerFSMStateType::SITTING_INTRO_TWO || state == PlayerFSMStateType::TV;
 }
 
 bool PlayerInput::DialogueBoxShown() {

@@ -5,6 +5,7 @@
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/Inventory.h"
+#include "game/player/Player.h"
 
 // The one way the game reaches the input-action layer. Persistent; also keeps the touch buttons
 // in step with what the player can do, and on screen only while the player plays by touch.
@@ -17,9 +18,10 @@ public:
     engine::Handle<Inventory> inventory;
     engine::Handle<engine::Label> interactText;
     // The phone's on-screen controls as a whole ("Touch Controls"), and those of them that sit
-    // where the dialogue box opens ("Walk Controls").
+    // where the dialogue box opens ("Walk Controls"); they also stand down while the player sits.
     engine::Handle<engine::GameObject> touchControls;
     engine::Handle<engine::GameObject> walkControls;
+    engine::Handle<::Player> playerCharacter;
 
     static PlayerInput* ins() { return Instance.get(); }
     // The first player of the action layer, or none while the layer is not ready.
@@ -37,6 +39,7 @@ private:
     void RefreshSceneReferences();
     void UpdateTouchButtons();
     static bool DialogueBoxShown();
+    bool PlayerSeated() const;
     void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { RefreshSceneReferences(); }
     engine::SubscriptionId sceneLoaded_ = 0;
 };

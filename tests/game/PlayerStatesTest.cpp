@@ -211,6 +211,26 @@ TEST_F(PlayerStatesFixture, TouchControlsShowForTouchOnlyAndNeverOverTheDialogue
     EXPECT_TRUE(input->walkControls->activeSelf());
 }
 
+// Sitting, the player can only get up (the interact button): no stick or run button shows.
+TEST_F(PlayerStatesFixture, WalkControlsStandDownWhileThePlayerSits) {
+    PlayerInput* input = PlayerInput::ins();
+    ASSERT_TRUE(input && input->walkControls);
+    rt().input().FeedDevice(engine::InputDevice::Touch);
+    using PlayerStates::PlayerFSMStateType;
+    for (auto [key, shown] : std::vector<std::pair<PlayerFSMStateType, bool>>{
+             {PlayerFSMStateType::SITTING_INTRO, false},
+             {PlayerFSMStateType::IDLE, true},
+             {PlayerFSMStateType::TV, false},
+             {PlayerFSMStateType::MOVEMENT, true},
+             {PlayerFSMStateType::SITTING_INTRO_TWO, false},
+             {PlayerFSMStateType::SITTING_TALKING, false},
+             {PlayerFSMStateType::IDLE, true}}) {
+        player->fsm.SetCurrentState(key);
+        t->Frames(1);
+        EXPECT_EQ(input->walkControls->activeSelf(), shown) << player->CurrentStateName();
+    }
+}
+
 // A scene offers controls when a player in it is free to walk, look or get up at some moment of its
 // first seconds (a conversation only pages its lines); menus and screens have no player, and the bus
 // ride holds the player frozen until the driver's line, which cannot be skipped, ends it.
