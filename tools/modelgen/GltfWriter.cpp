@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -84,6 +85,30 @@ int Picture(Builder& b, const std::filesystem::path& file, const std::string& na
     return static_cast<int>(m.textures.size() - 1);
 }
 
+// Each corner's normal: its face's, or for a smooth part the mean of every face meeting at that
+// point, weighted by their areas.
+std::vector<std::array<glm::vec3, 3>> Normals(const std::vector<Triangle>& triangles, bool smooth) {
+    std::vector<std::array<glm::vec3, 3>> out(triangles.size());
+    // Corners closer than a hundredth of a millimetre are one point (a lathe's seam comes round
+    // to its start a rounding error away).
+    std::map<std::array<long, 3>, glm::vec3> shared;
+    auto key = [](glm::vec3 p) {
+        glm::vec3 q = glm::round(p * 1e5f);
+        return std::array<long, 3>{static_cast<long>(q.x), static_cast<long>(q.y), static_cast<long>(q.z)};
+    };
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const Triangle& t = triangles[i];
+        glm::vec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+        out[i].fill(glm::normalize(n));
+        if (smooth)
+            for (const glm::vec3& p : t) shared[key(p)] += n;
+    }
+    if (smooth)
+        for (size_t i = 0; i < triangles.size(); ++i)
+            for (size_t k = 0; k < 3; ++k) out[i][k] = glm::normalize(shared[key(triangles[i][k])]);
+    return out;
+}
+
 }  // namespace
 
 bool WriteGltf(const Recipe& recipe, const std::string& name, const std::filesystem::path& textures, std::string& out,
@@ -105,21 +130,24 @@ bool WriteGltf(const Recipe& recipe, const std::string& name, const std::filesys
         glm::mat4 place = glm::translate(glm::mat4(1), rest[static_cast<size_t>(part.joint)]) * PartMatrix(part);
         bool turned = glm::determinant(glm::mat3(place)) < 0;
         Vertices& v = byMaterial[static_cast<size_t>(part.material)];
-        for (Triangle t : BuildShape(part)) {
+        std::vector<Triangle> triangles = BuildShape(part);
+        std::vector<std::array<glm::vec2, 3>> uvs;
+        for (Triangle& t : triangles) {
             std::array<glm::vec2, 3> uv = ShapeUV(part, t);
             for (glm::vec3& p : t) p = Mirror(glm::vec3(place * glm::vec4(p, 1)));
             // The mirror turns every triangle over; a part scaled through zero turns it back.
             if (!turned) std::swap(t[1], t[2]), std::swap(uv[1], uv[2]);
-            glm::vec3 n = glm::normalize(glm::cross(t[1] - t[0], t[2] - t[0]));
-            for (int k = 0; k < 3; ++k) {
-                const glm::vec3& p = t[static_cast<size_t>(k)];
-                v.uvs.push_back(uv[static_cast<size_t>(k)]);
-                v.positions.push_back(p);
-                v.normals.push_back(n);
+            uvs.push_back(uv);
+        }
+        std::vector<std::array<glm::vec3, 3>> normals = Normals(triangles, part.smooth);
+        for (size_t i = 0; i < triangles.size(); ++i)
+            for (size_t k = 0; k < 3; ++k) {
+                v.uvs.push_back(uvs[i][k]);
+                v.positions.push_back(triangles[i][k]);
+                v.normals.push_back(normals[i][k]);
                 v.joints.push_back({static_cast<uint8_t>(part.joint), 0, 0, 0});
                 v.weights.push_back({1, 0, 0, 0});
             }
-        }
     }
 
     tinygltf::Mesh mesh;

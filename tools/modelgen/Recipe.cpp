@@ -166,11 +166,12 @@ struct Reader {
             float segments = 8;
             glm::vec3 uv(1);
             if (!Keys(p, at, {"name", "shape", "joint", "material", "position", "rotation", "scale", "segments", "points", "mirror",
-                              "uv"}) ||
+                              "uv", "smooth"}) ||
                 !Text(p, at, "shape", shape, true) || !Text(p, at, "joint", joint, true) ||
                 !Text(p, at, "material", material, true) || !Vec3(p, at, "position", part.position) ||
                 !Vec3(p, at, "rotation", part.rotation) || !Vec3(p, at, "scale", part.scale) ||
-                !Number(p, at, "segments", segments, 3, 64) || !Bool(p, at, "mirror", mirror) || !Repeats(p, at, uv))
+                !Number(p, at, "segments", segments, 3, 64) || !Bool(p, at, "mirror", mirror) || !Repeats(p, at, uv) ||
+                !Bool(p, at, "smooth", part.smooth))
                 return false;
             part.uv = glm::vec2(uv);
             auto s = kShapes.find(shape);

@@ -31,7 +31,8 @@ struct Joint {
 // extrusion's outline in (x, y) pushed 1 deep along z; then scaled, rotated, moved.
 // A textured part wears its picture once over each face of a box, once round a round solid (the
 // picture's middle at its front, +z) from top to bottom, and once over an extrusion's outline;
-// `uv` repeats it that many times across and down.
+// `uv` repeats it that many times across and down. A `smooth` part shades round (each corner
+// takes the mean of the faces that meet there), as a face or a bowl wants; others shade flat.
 struct Part {
     enum class Shape { Box, Sphere, Cylinder, Lathe, Extrude } shape = Shape::Box;
     int joint = 0;
@@ -42,6 +43,7 @@ struct Part {
     int segments = 8;
     std::vector<glm::vec2> points;  // the lathe's profile or the extrusion's outline
     glm::vec2 uv{1};
+    bool smooth = false;
 };
 
 struct Key {
