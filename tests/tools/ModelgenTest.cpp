@@ -108,6 +108,39 @@ TEST_F(Modelgen, ATexturedMaterialTravelsInTheModelAndEachShapeWearsItTheRightWa
     EXPECT_GT(checked, 4);
 }
 
+TEST_F(Modelgen, ASmoothPartShadesRoundAndAFlatOneShowsItsFaces) {
+    // Two squashed balls, a head's shape: the smooth one across x = -1, the flat one across x = 1.
+    const char* recipe = R"({"materials": [{"name": "skin"}], "joints": [{"name": "Head"}], "parts": [
+        {"shape": "sphere", "joint": "Head", "material": "skin", "segments": 10, "smooth": true,
+         "position": [-1, 0, 0], "scale": [0.18, 0.23, 0.21]},
+        {"shape": "sphere", "joint": "Head", "material": "skin", "segments": 10, "position": [1, 0, 0], "scale": [0.18, 0.23, 0.21]}]})";
+    std::string messages;
+    ASSERT_EQ(RunModelgen(Write("heads.json", recipe), dir / "heads.gltf", messages), 0) << messages;
+    engine::ModelAsset m;
+    std::string error;
+    ASSERT_TRUE(engine::LoadModel((dir / "heads.gltf").string(), "heads", m, error)) << error;
+    int smoothCorners = 0, flatCorners = 0;
+    for (size_t i = 0; i < m.vertices.size(); i += 3) {
+        const engine::ModelVertex* t = &m.vertices[i];
+        glm::vec3 face = glm::normalize(glm::cross(t[1].position - t[0].position, t[2].position - t[0].position));
+        bool smooth = t[0].position.x < 0;
+        for (int k = 0; k < 3; ++k) {
+            // Round a squashed ball the true normal at a point is its position divided by the squares of the radii.
+            glm::vec3 p = t[k].position - glm::vec3(smooth ? -1 : 1, 0, 0);
+            glm::vec3 round = glm::normalize(p / (glm::vec3(0.09f, 0.115f, 0.105f) * glm::vec3(0.09f, 0.115f, 0.105f)));
+            if (smooth) {
+                EXPECT_GT(glm::dot(t[k].normal, round), std::cos(glm::radians(20.0f))) << "corner " << i + k;
+                ++smoothCorners;
+            } else {
+                EXPECT_GT(glm::dot(t[k].normal, face), 0.9999f) << "corner " << i + k;
+                ++flatCorners;
+            }
+        }
+    }
+    EXPECT_EQ(smoothCorners, flatCorners);
+    EXPECT_GT(smoothCorners, 0);
+}
+
 TEST_F(Modelgen, EveryRecipeBuildsToTheSameBytesEachTime) {
     int recipes = 0;
     for (auto& entry : std::filesystem::directory_iterator(kRecipes)) {
