@@ -20,6 +20,8 @@ namespace engine::gl {
 namespace {
 // Bounding-sphere radius of each shape at scale 1, in MeshShape order.
 constexpr float kRadius[SceneDrawer::kShapeCount] = {0.87f, 1.12f, 0.5f, 7.08f, 0.71f};
+// Where a directional light stands in the shader: far enough that its rays are parallel.
+constexpr float kFarAway = 1e6f;
 }  // namespace
 
 bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
@@ -32,7 +34,7 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
     lightPos = shader.Uniform("uLightPos");
     lightColor = shader.Uniform("uLightColor");
     lightDir = shader.Uniform("uLightDir");
-    lightShadow = shader.Uniform("uLightShadow");
+    shadowLights = shader.Uniform("uShadowLights");
     shadowLookup = shader.Uniform("uShadowLookup");
     time = shader.Uniform("uTime");
     shader.Use();
@@ -138,6 +140,10 @@ void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&pla
     int maps = 0;
     for (LightNow& l : lights_)
         if (shadows && l.castsShadows && maps < ShadowMaps::kCount) l.shadow = maps++;
+    // The shader finds a light's shadow map by its place in the arrays: those lights go first.
+    // Which lights a shape gets still goes by nearness to the eye.
+    shadowMaps_ = maps;
+    for (LightNow& l : lights_) l.slot = l.shadow >= 0 ? l.shadow : maps++;
 }
 
 glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
@@ -147,7 +153,7 @@ glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
     for (size_t i = 0; i < lights_.size() && n < kLightsPerShape; ++i) {
         const LightNow& l = lights_[i];
         if (l.color.w < 1.5f && glm::length(glm::vec3(l.pos) - centre) - radius > l.pos.w) continue;
-        chosen[n++] = static_cast<float>(i);
+        chosen[n++] = static_cast<float>(l.slot);
     }
     return chosen;
 }
@@ -155,17 +161,21 @@ glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
 void SceneDrawer::Upload(const Program& p) const {
     // The arrays end with one light of no colour, which unused slots point at.
     glm::vec4 pos[kMaxLights + 1], color[kMaxLights + 1], dir[kMaxLights + 1];
-    float shadow[kMaxLights + 1];
-    for (int i = 0; i <= kMaxLights; ++i)
-        pos[i] = glm::vec4(0, 0, 0, 1), color[i] = glm::vec4(0), dir[i] = glm::vec4(0, 0, 1, -1), shadow[i] = -1;
-    for (size_t i = 0; i < lights_.size(); ++i) {
-        const LightNow& l = lights_[i];
-        pos[i] = l.pos, color[i] = l.color, dir[i] = l.dir, shadow[i] = static_cast<float>(l.shadow);
+    for (int i = 0; i <= kMaxLights; ++i) pos[i] = glm::vec4(0, 0, 0, 1), color[i] = glm::vec4(0), dir[i] = glm::vec4(0, 0, 1, -1);
+    for (const LightNow& l : lights_) {
+        glm::vec3 way(l.dir);
+        auto type = static_cast<Light::Type>(l.color.w);
+        if (type == Light::Type::Directional) pos[l.slot] = glm::vec4(-way * kFarAway, 0);
+        else pos[l.slot] = glm::vec4(glm::vec3(l.pos), 1 / (l.pos.w * l.pos.w));
+        // The cone fades in over its outer quarter.
+        float edge = type == Light::Type::Spot ? l.dir.w : -2.0f;
+        color[l.slot] = glm::vec4(glm::vec3(l.color), type == Light::Type::Spot ? edge + (1 - edge) * 0.25f : -1.5f);
+        dir[l.slot] = glm::vec4(way, edge);
     }
     glUniform4fv(p.lightPos, kMaxLights + 1, glm::value_ptr(pos[0]));
     glUniform4fv(p.lightColor, kMaxLights + 1, glm::value_ptr(color[0]));
     glUniform4fv(p.lightDir, kMaxLights + 1, glm::value_ptr(dir[0]));
-    glUniform1fv(p.lightShadow, kMaxLights + 1, shadow);
+    glUniform1i(p.shadowLights, shadowMaps_);
     glm::mat4 lookups[ShadowMaps::kCount];
     for (int i = 0; i < ShadowMaps::kCount; ++i) lookups[i] = shadows_.lookup(i);
     glUniformMatrix4fv(p.shadowLookup, ShadowMaps::kCount, GL_FALSE, glm::value_ptr(lookups[0]));
@@ -317,7 +327,7 @@ void SceneDrawer::SetFrameUniforms(const GlShader& shader) const {
     locations.lightPos = shader.Uniform("uLightPos");
     locations.lightColor = shader.Uniform("uLightColor");
     locations.lightDir = shader.Uniform("uLightDir");
-    locations.lightShadow = shader.Uniform("uLightShadow");
+    locations.shadowLights = shader.Uniform("uShadowLights");
     locations.shadowLookup = shader.Uniform("uShadowLookup");
     glUniform1i(shader.Uniform("uShadowMap"), 1);
     Upload(locations);

@@ -62,7 +62,7 @@ private:
     struct Program {
         GlShader shader;
         GLint viewProj = -1, camera = -1, ambient = -1, reflection = -1, fog = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightShadow = -1, shadowLookup = -1, time = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, shadowLights = -1, shadowLookup = -1, time = -1;
         bool Build(bool pictures, std::string& error);
     };
     struct LightNow {
@@ -70,6 +70,7 @@ private:
         float eyeDistance;
         bool castsShadows;
         int shadow = -1;  // its shadow map, if it has one this frame
+        int slot = 0;     // its place in the shader's light arrays
         float cone = 150;
     };
     void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit, bool shadows);
@@ -80,7 +81,8 @@ private:
     std::array<GLuint, kShapeCount> vertices_{};
     std::array<GLsizei, kShapeCount> vertexCount_{};
     std::array<Batch, 2 * kShapeCount> batches_;  // [shape] plain, [kShapeCount + shape] with a picture
-    std::vector<LightNow> lights_;
+    std::vector<LightNow> lights_;  // nearest the eye first
+    int shadowMaps_ = 0;
     TextureLibrary textures_;
     struct Frame {
         glm::mat4 viewProj{1};

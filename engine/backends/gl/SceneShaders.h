@@ -4,8 +4,9 @@ namespace engine::gl {
 
 // Per-pixel lighting with flat (per-face) normals; point, spot and directional lights with a
 // smooth fall-off to zero at their range; exponential-squared fog towards the fog colour.
-// Software GL runs both sides of every branch, so the video picture is compiled only into the
-// program for screens (PICTURES), and each shape loops over its own lights only (up to four).
+// Software GL runs both sides of a branch that goes differently for pixels of one block, so the
+// video picture is compiled only into the program for screens (PICTURES), each shape loops over
+// its own lights only (up to four), and no pixel asks which kind of light it has.
 inline const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,6 +29,7 @@ layout(location = 12) in vec4 iLights;
 layout(location = 13) in vec4 iMaterial;  // texture layer, metres a repeat spans (0: once a face), scroll
 uniform mat4 uViewProj;
 uniform float uTime;
+uniform mat4 uShadowLookup[2];
 out vec3 vLocal;
 out vec2 vUV;
 flat out float vLayer;
@@ -37,6 +39,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
+// Where the point lies in each shadow map, lifted off its surface along the normal. The lookup is
+// projective, so it is found per corner and divided per pixel.
+out vec4 vShadow0;
+out vec4 vShadow1;
 void main() {
 #ifdef SKINNED
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
@@ -50,6 +56,9 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
+    vec4 lifted = vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
+    vShadow0 = uShadowLookup[0] * lifted;
+    vShadow1 = uShadowLookup[1] * lifted;
     vEmissive = iEmissive.rgb;
     vLocal = aPos;
     vLayer = iMaterial.x;
@@ -70,17 +79,18 @@ void main() {
 
 inline const char* kSceneFragment = R"(
 #define MAX_LIGHTS 17
-uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w range
-uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w type (0 point, 1 spot, 2 directional)
-uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine of the cone's half angle
+// One formula for every kind of light: a directional light is a point light far away that
+// reaches everywhere, a point light a spot whose cone takes in everything.
+uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w one over the range squared
+uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w cosine where the cone is at full strength
+uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine where the cone ends
 uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
 uniform sampler2DArray uTextures;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowLookup[2];
-uniform float uLightShadow[MAX_LIGHTS]; // its shadow map, or -1
+uniform int uShadowLights;             // the first lights have the shadow maps of their own index
 in vec3 vLocal;
 in vec2 vUV;
 flat in float vLayer;
@@ -90,6 +100,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
+in vec4 vShadow0;
+in vec4 vShadow1;
 out vec4 fragColor;
 
 #ifdef PICTURES
@@ -119,8 +131,8 @@ vec3 Picture(int kind, vec2 uv, float t) {
 // 1 lit, 0 in shadow; outside the light's picture counts as lit. The picture's outermost texels
 // count as outside too: the four blended taps there reach into the other light's picture (or the
 // clamped edge), which dotted a line along the wall where the picture ends.
-float Shadow(int map, vec3 p) {
-    vec4 c = uShadowLookup[map] * vec4(p, 1.0);
+float Shadow(int map) {
+    vec4 c = map == 0 ? vShadow0 : vShadow1;
     if (c.w <= 0.0) return 1.0;
     vec3 q = c.xyz / c.w;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
@@ -139,24 +151,15 @@ void main() {
     // there, and software GL leaves a loop as soon as every pixel of a block has left it.
     for (int k = 0; k < 4 && vLights[k] < MAX_LIGHTS - 1; ++k) {
         int i = vLights[k];
-        vec3 l;
-        float att = 1.0;
-        if (uLightColor[i].w > 1.5) {
-            l = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float x = clamp(dist / uLightPos[i].w, 0.0, 1.0);
-            att = (1.0 - x * x) * (1.0 - x * x) / (1.0 + 4.0 * x * x);
-            if (uLightColor[i].w > 0.5) {
-                float c = dot(-l, uLightDir[i].xyz);
-                float edge = uLightDir[i].w;
-                att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
-            }
-        }
-        // Once for a light with a shadow map, not at all for one without (a loop, not a branch).
-        for (int map = int(floor(uLightShadow[i] + 0.5)); map >= 0; map = -1) att *= Shadow(map, vWorld + n * 0.04);
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dd = dot(d, d);
+        float x2 = min(dd * uLightPos[i].w, 1.0);
+        vec3 l = d * inversesqrt(max(dd, 1e-8));
+        float f = 1.0 - x2;
+        float att = f * f / (1.0 + 4.0 * x2) * smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+        // Only a light with a shadow map looks it up: the same for every pixel of a shape, so
+        // software GL skips it for the others.
+        if (i < uShadowLights) att *= Shadow(i);
         float diffuse = max(dot(n, l), 0.0);
         float h = max(dot(n, normalize(l + toEye)), 0.0);
         h *= h;
