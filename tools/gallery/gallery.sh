@@ -11,9 +11,10 @@ runs=("House_1 house_1.txt" "Outside_1 outside_1.txt" "Mart_1 mart.txt" "Outside
       "House_2 house_2.txt" "Outside_3 outside_3.txt" "Bus bus.txt" "Restart restart.txt")
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 # A phone is played by touch, so its pictures show the touch controls: a tap on the open screen
-# before the first line, and the same tap wherever the desktop run clicks.
+# before the first line (not on the restart screen, where any tap is the way back in), and the
+# same tap wherever the desktop run clicks.
 touch_version() {
-  printf 'finger-down 0 0.5 0.35\nfinger-up 0\n'
+  [[ $2 != Restart ]] && printf 'finger-down 0 0.5 0.35\nfinger-up 0\n'
   sed 's/^click\b\(.*\)$/finger-down 0 0.5 0.35\nfinger-up 0\1/' "$1"
 }
 for size in 1280x720 2340x1080; do
@@ -25,7 +26,7 @@ for size in 1280x720 2340x1080; do
     # Stills need no more than 30 steps a second of story; the scripts play the same at 30.
     (data="$(mktemp -d)"
      play="$here/$script"
-     if [[ $size == 2340x1080 ]]; then play="$data.$script"; touch_version "$here/$script" >"$play"; fi
+     if [[ $size == 2340x1080 ]]; then play="$data.$script"; touch_version "$here/$script" "$scene" >"$play"; fi
      cd "$out/$size" && "$build/bonkeroo" --window "$size" --fps 30 --data-dir "$data" --scene "$scene" \
        --script "$play" >"$out/$size/$scene.log" 2>&1 ||
        echo "gallery: $scene at $size did not run through (see $out/$size/$scene.log)" >&2
