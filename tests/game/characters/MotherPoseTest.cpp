@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/glm.hpp>
@@ -40,23 +41,26 @@ protected:
     }
 };
 
-TEST_F(MotherPose, HerFitShakesHerInHerSeatWithHerHeadThrownBackWhileWhatCarriesHerRises) {
+TEST_F(MotherPose, HerFitLiftsHerOutOfHerSeatToShakeInTheAirWithHerHeadThrownBack) {
     Load("House_2", "Mother/Body/Model");
     t.Seconds(3);
     const float seat = At("Hips").y;
     EXPECT_NEAR(seat, 0.52f, 0.05f) << "seated before the fit";
     const float start = mother->transform()->position().y;
     mother->fsm->SetCurrentState(Key::SEIZURE);
-    float lowest = 1e9f, highest = -1e9f;
-    for (int frame = 1; frame <= static_cast<int>(5.0 * kFps); ++frame) {
+    t.Seconds(3.5f);
+    EXPECT_FLOAT_EQ(mother->transform()->position().y, start + 1) << "risen by the full height";
+    float lowestFoot = 1e9f, lowestHips = 1e9f, highestHips = -1e9f;
+    for (int frame = 0; frame < kFps; ++frame) {
         t.Frames(1);
-        lowest = std::min(lowest, At("Hips").y);
-        highest = std::max(highest, At("Hips").y);
-        if (frame > static_cast<int>(3.1 * kFps)) EXPECT_GT(HeadBack(), 20) << "frame " << frame;
+        lowestFoot = std::min({lowestFoot, At("Foot.L").y, At("Foot.R").y});
+        lowestHips = std::min(lowestHips, At("Hips").y);
+        highestHips = std::max(highestHips, At("Hips").y);
+        EXPECT_GT(HeadBack(), 20) << "frame " << frame;
     }
-    EXPECT_FLOAT_EQ(mother->transform()->position().y, start + 1) << "her object rises as the story has it";
-    EXPECT_GT(lowest, seat - 0.04f) << "never through the seat";
-    EXPECT_LT(highest, seat + 0.04f) << "never off it";
+    EXPECT_GT(lowestHips, seat + 0.9f) << "her body goes up with her, out of the chair";
+    EXPECT_GT(lowestFoot, seat + 0.3f) << "her feet clear the seat she left";
+    EXPECT_GT(highestHips - lowestHips, 0.01f) << "she shakes";
 }
 
 TEST_F(MotherPose, SheEatsFromTheBowlInHerHandAndTheSpoonReachesHerMouth) {
