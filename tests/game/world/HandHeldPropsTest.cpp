@@ -22,6 +22,7 @@ TEST(HandHeldProps, EachIsLifeSizeAndRestsOnItsOrigin) {
         {"InteractableBowl", {0.14f, 0.05f, 0.14f}, {0.18f, 0.09f, 0.18f}},
         {"Money", {0.14f, 0.004f, 0.07f}, {0.19f, 0.015f, 0.12f}},
         {"FryingPan", {0.45f, 0.04f, 0.24f}, {0.55f, 0.1f, 0.3f}},
+        {"BonkerooCereal", {0.19f, 0.29f, 0.06f}, {0.21f, 0.31f, 0.08f}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.templ);
