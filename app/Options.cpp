@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 template <class T>
-bool ParseNumber(const std::string& s, T& out) {
+bool ParseWholeNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& s, T& out) {
 bool ParseSize(const std::string& s, glm::ivec2& out) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(s.substr(0, x), out.x) && ParseNumber(s.substr(x + 1), out.y) && out.x >= 320 &&
+    return ParseWholeNumber(s.substr(0, x), out.x) && ParseWholeNumber(s.substr(x + 1), out.y) && out.x >= 320 &&
            out.y >= 240 && out.x <= 16384 && out.y <= 16384;
 }
 // A value that is another option means the real value was left out ("--screenshot-at 1 --headless").
@@ -92,14 +92,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
         else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+            if (!ParseWholeNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
                 error = "--fps needs a whole number from 1 to 1000, not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, s)) {
+            if (!ParseWholeNumber(v, s)) {
                 error = "--seed needs a whole number, not \"" + v + "\"";
                 return std::nullopt;
             }

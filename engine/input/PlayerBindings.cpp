@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 // A few hundred bytes say everything a player can change; a larger file is not ours.
-constexpr std::uintmax_t kMaxFileSize = 1 << 20;
+constexpr std::uintmax_t kMaxBindingsFileSize = 1 << 20;
 
 // The file's text, or false with the reason.
 bool ReadText(const std::filesystem::path& file, std::string& text, std::string& why) {
@@ -23,8 +23,8 @@ bool ReadText(const std::filesystem::path& file, std::string& text, std::string&
         why = "not a file";
         return false;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxFileSize || ec) {
-        why = ec ? ec.message() : "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    if (std::filesystem::file_size(file, ec) > kMaxBindingsFileSize || ec) {
+        why = ec ? ec.message() : "larger than " + std::to_string(kMaxBindingsFileSize) + " bytes";
         return false;
     }
     std::ifstream in(file, std::ios::binary);

@@ -31,6 +31,6 @@ public:
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-// Put once in the component's source file.
+// Put once in the component's source file; the counter keeps the names apart when sources compile in batches.
 #define REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) = ::engine::ComponentRegistry::Add<T>(#T)
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __COUNTER__) = ::engine::ComponentRegistry::Add<T>(#T)

@@ -12,8 +12,6 @@
 
 REGISTER_COMPONENT(Mother);
 
-using Key = MotherFSMStateType;
-
 void Mother::Fields(engine::FieldVisitor& v) { v.Field("interactableHandler", interactableHandler, engine::Required); }
 
 void Mother::Validate(std::vector<std::string>& errors) const {
@@ -36,6 +34,7 @@ void Mother::Awake() {
 }
 
 void Mother::Start() {
+    using Key = MotherFSMStateType;
     fsm = std::make_unique<Patterns::FSM<Key>>();
     fsm->Add(Key::SITTING, std::make_unique<SittingMotherState>(*this, Key::SITTING));
     fsm->Add(Key::STANDING, std::make_unique<StandingMotherState>(*this, Key::STANDING));

@@ -7,8 +7,6 @@
 
 REGISTER_COMPONENT(MotherClown);
 
-using Key = MotherClownStateType;
-
 void MotherClown::Fields(engine::FieldVisitor& v) { v.Field("killsYouUponTouch", killsYouUponTouch); }
 
 void MotherClown::Validate(std::vector<std::string>& errors) const {
@@ -22,6 +20,7 @@ void MotherClown::Validate(std::vector<std::string>& errors) const {
 }
 
 void MotherClown::Awake() {
+    using Key = MotherClownStateType;
     animationHandler = GetComponent<ClownAnimationHandler>();
     playerDetector = GetComponent<PlayerDetector>();
     pathController = GetComponent<MotherPathController>();

@@ -15,7 +15,7 @@ public:
     }
 };
 
-std::shared_ptr<IUnRegister> Register(const std::string& key, EventEx::Handler handler) {
+std::shared_ptr<IUnRegister> RegisterKitHandler(const std::string& key, EventEx::Handler handler) {
     Rt().adKit().RegisterNativeHandler(key, std::move(handler));
     auto handle = std::make_shared<KitUnRegister>();
     handle->UnRegisterEvent = [key] { Rt().adKit().UnregisterNativeHandler(key); };
@@ -28,12 +28,12 @@ std::string EventEx::KeyFor(engine::GameObject* go, const std::string& args) {
 }
 
 std::shared_ptr<IUnRegister> EventEx::RegisterEvent(const void*, const std::string& args, Handler processEvent) {
-    return Register(args, std::move(processEvent));
+    return RegisterKitHandler(args, std::move(processEvent));
 }
 
 std::shared_ptr<IUnRegister> EventEx::RegisterEvent(const void*, engine::GameObject* go, const std::string& args,
                                                     Handler processEvent) {
-    return Register(KeyFor(go, args), std::move(processEvent));
+    return RegisterKitHandler(KeyFor(go, args), std::move(processEvent));
 }
 
 void EventEx::SendVedioEvent(const void*, const std::string& eventID) { Rt().adKit().ShowRewardedVideo({eventID}); }

@@ -26,7 +26,7 @@ std::string OneDecimal(float v) {
     return s.substr(0, s.size() - 1) + "." + s.back();
 }
 
-std::string SizeText(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
+std::string WindowSizeText(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
 std::string LanguageName() {
     for (const auto& l : Rt().strings.languages())
@@ -71,7 +71,7 @@ void SettingsMenu::Awake() {
         {"PadSensitivity", "手柄视角灵敏度", number(N::padSensitivity, OneDecimal), stepper(N::padSensitivity), {}},
         {"InvertLook", "反转视角", number(N::invertLook, onOff), stepper(N::invertLook), {}},
         {"Fullscreen", "全屏", number(N::fullscreen, onOff), stepper(N::fullscreen), {}},
-        {"WindowSize", "窗口大小", [] { return SizeText(N::WindowSize()); }, StepWindowSize, {}},
+        {"WindowSize", "窗口大小", [] { return WindowSizeText(N::WindowSize()); }, StepWindowSize, {}},
         {"SubtitleSize", "字幕大小", number(N::subtitleSize, Percent), stepper(N::subtitleSize), {}},
         {"Captions", "声音字幕", number(N::captions, onOff), stepper(N::captions), {}},
         {"Crosshair", "准星", number(N::crosshair, onOff), stepper(N::crosshair), {}},

@@ -21,8 +21,6 @@
 
 REGISTER_COMPONENT(Player);
 
-using Key = PlayerStates::PlayerFSMStateType;
-
 void Player::Fields(engine::FieldVisitor& v) {
     v.Field("playerMovement", playerMovement, engine::Required);
     v.Field("playerInteractor", playerInteractor, engine::Required);
@@ -32,6 +30,7 @@ void Player::Fields(engine::FieldVisitor& v) {
 }
 
 void Player::Awake() {
+    using Key = PlayerStates::PlayerFSMStateType;
     playerSeatHandler = GetComponent<PlayerSeatHandler>();
     playerDialogueHandler = GetComponent<PlayerDialogueHandler>();
     playerCamera = gameObject()->GetComponentInChildren<engine::Camera>(true);
