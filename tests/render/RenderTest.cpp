@@ -14,6 +14,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenEffects.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/scene/SceneManager.h"
@@ -122,6 +123,35 @@ TEST_F(Render, TheFadeCoverCoversTheWholeScreen) {
         if (c.alpha == 1) {
             EXPECT_EQ(p.MeanLuminance(), 0.0f) << "the cover leaves no part of the frame uncovered";
         }
+    }
+}
+
+TEST_F(Render, AFadeOverTheWholeWindowLooksAsIfBlendedOverTheSceneAndTheUiBelowIt) {
+    rt().renderSettings().grain = 0;  // two frames to compare, pixel for pixel
+    engine::GameObject* cover = rt().Find("Cover Canvas/Cover");
+    auto* inset = cover->AddComponent<engine::UIRect>();
+    struct Case {
+        glm::vec4 color;
+    } cases[] = {{{0, 0, 0, 0.3f}}, {{0, 0, 0, 0.75f}}, {{0.6f, 0.1f, 0.1f, 0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.color.r << " " << c.color.a);
+        cover->GetComponent<engine::Image>()->color = c.color;
+        inset->offsetMin = {0, 0};
+        Pixels whole = Frame();
+        // Four reference pixels short of the left edge: a quad like any other, blended.
+        inset->offsetMin = {4, 0};
+        Pixels blended = Frame();
+        int differ = 0, maxDiff = 0;
+        for (int y = 0; y < whole.size.y; ++y)
+            for (int x = whole.size.x / 20; x < whole.size.x; ++x) {
+                glm::vec3 d = glm::abs(whole.At(x, y) - blended.At(x, y));
+                int m = static_cast<int>(std::max({d.r, d.g, d.b}));
+                maxDiff = std::max(maxDiff, m);
+                differ += m > 2;
+            }
+        EXPECT_EQ(differ, 0) << "largest difference " << maxDiff;
+        glm::vec3 prompt = whole.At(whole.size.x / 2, static_cast<int>(whole.size.y * 0.85f));
+        EXPECT_GT(prompt.r + prompt.g + prompt.b, 0) << "the frame is not simply black";
     }
 }
 

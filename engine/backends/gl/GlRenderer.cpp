@@ -101,13 +101,12 @@ void GlRenderer::Render() {
         drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake, mode.shadows);
         glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
         PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
-        post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, mode.gamma, rt.time.unscaledTime);
-        // Nearest: whole, hard-edged pixels, and the cheapest full-window pass there is.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gradeFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, mode.gamma, rt.time.unscaledTime, cover.veil);
+        // Nearest: whole, hard-edged pixels. A textured triangle costs llvmpipe less than a
+        // framebuffer blit does, and it leaves every window pixel written: no clear needed.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size_.x, size_.y);
+        post_.Upscale(gradeColor_);
         drawCalls_ += 2;
     }
     if (uiReady_) drawCalls_ += ui_.Draw(size_);

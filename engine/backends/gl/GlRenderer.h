@@ -17,7 +17,7 @@ namespace engine::gl {
 // Each frame: the 3D scene into a low-resolution target (as many lines high as the display mode
 // asks, in the window's shape), graded at that resolution into a second one, scaled up into the
 // window, the UI sharp on top at full resolution. Under a UI that hides the whole window the
-// scene is not drawn. The runtime calls Render; the platform reads a screenshot, if one is
+// scene is not drawn; a translucent one over the whole window is folded into the grade. The runtime calls Render; the platform reads a screenshot, if one is
 // wanted, before it swaps.
 class GlRenderer : public Subsystem {
 public:

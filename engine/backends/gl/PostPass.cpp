@@ -18,15 +18,19 @@ void main() {
 }
 )";
 
+// Every colour step before the vignette (saturation, contrast, tint, a scare's shift and
+// flash) is affine in the pixel and its luma, so the program gets them folded into three
+// vectors: a scare costs nothing more than a calm frame.
 const char* kGradeFragment = R"(
 uniform sampler2D uScene;
-uniform vec2 uSize;
-uniform vec3 uTint;
-uniform vec4 uGrade;      // saturation, contrast, grain, vignette
-uniform vec4 uFlash;      // rgb, how much
-uniform vec4 uShift;      // tint, how much
-uniform float uGrainSeed;
+uniform vec3 uColorScale;
+uniform vec3 uLumaScale;
+uniform vec3 uOffset;
+uniform vec2 uGrade;      // grain, vignette
+uniform vec2 uInvSize;
+uniform uint uGrainSeed;
 uniform float uGamma;     // one over the player's brightness
+uniform vec4 uVeil;       // added colour, how much of the picture is kept
 out vec4 fragColor;
 
 const float kLevels = 31.0;  // five bits a channel: a little banding is the look
@@ -37,66 +41,111 @@ float Bayer(ivec2 p) {
     return float(((v & 1) << 3) | ((u & 1) << 2) | (v & 2) | (u >> 1));
 }
 
+// White noise from a pixel and a frame: integer mixing, far cheaper than a sine on llvmpipe.
+float Grain(ivec2 p) {
+    uint h = (uint(p.x) | (uint(p.y) << 16)) + uGrainSeed * 0x9e3779b9u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return float(h >> 8) * (1.0 / 16777216.0) - 0.5;
+}
+
 void main() {
-    vec2 cell = floor(gl_FragCoord.xy);
-    vec3 c = texelFetch(uScene, ivec2(cell), 0).rgb;
-
+    ivec2 cell = ivec2(gl_FragCoord.xy);
+    vec3 c = texelFetch(uScene, cell, 0).rgb;
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(luma), c, uGrade.x);
-    c = (c - 0.5) * uGrade.y + 0.5;
-    c *= uTint;
-    c = mix(c, luma * uShift.rgb * 1.5, uShift.a);
-    c = mix(c, uFlash.rgb, uFlash.a);
+    c = c * uColorScale + (luma * uLumaScale + uOffset);
 
-    vec2 q = (cell + 0.5) / uSize - 0.5;
-    c *= 1.0 - uGrade.w * dot(q, q) * 2.2;
-    c = pow(clamp(c, 0.0, 1.0), vec3(uGamma));
+    vec2 q = gl_FragCoord.xy * uInvSize - 0.5;
+    c = clamp(c * (1.0 - uGrade.y * dot(q, q) * 2.2), 0.0, 1.0);
+#ifdef GAMMA
+    c = pow(c, vec3(uGamma));
+#endif
 
-    float n = fract(sin(dot(cell + uGrainSeed, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-    c += n * uGrade.z * (0.2 + luma);
-    float d = (Bayer(ivec2(cell)) + 0.5) / 16.0;
+    c += Grain(cell) * uGrade.x * (0.2 + luma);
+    float d = (Bayer(cell) + 0.5) / 16.0;
     c = floor(clamp(c, 0.0, 1.0) * kLevels + d) / kLevels;
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(c * uVeil.a + uVeil.rgb, 1.0);
 }
 )";
 
+const char* kUpscaleFragment = R"(
+uniform sampler2D uPicture;
+in vec2 vUV;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUV); }
+)";
+
 }  // namespace
+
+bool PostPass::Grader::Build(const char* defines, std::string& error) {
+    if (!shader.Build(kVertex, kGradeFragment, error, defines)) return false;
+    colorScale = shader.Uniform("uColorScale");
+    lumaScale = shader.Uniform("uLumaScale");
+    offset = shader.Uniform("uOffset");
+    grading = shader.Uniform("uGrade");
+    invSize = shader.Uniform("uInvSize");
+    grainSeed = shader.Uniform("uGrainSeed");
+    gamma = shader.Uniform("uGamma");
+    veil = shader.Uniform("uVeil");
+    shader.Use();
+    glUniform1i(shader.Uniform("uScene"), 0);
+    return true;
+}
 
 PostPass::~PostPass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool PostPass::Init(std::string& error) {
-    if (!grade_.Build(kVertex, kGradeFragment, error)) return false;
-    gradeSize_ = grade_.Uniform("uSize");
-    tint_ = grade_.Uniform("uTint");
-    grading_ = grade_.Uniform("uGrade");
-    flash_ = grade_.Uniform("uFlash");
-    shift_ = grade_.Uniform("uShift");
-    grainSeed_ = grade_.Uniform("uGrainSeed");
-    gamma_ = grade_.Uniform("uGamma");
-    grade_.Use();
-    glUniform1i(grade_.Uniform("uScene"), 0);
+    if (!plain_.Build("", error) || !gamma_.Build("#define GAMMA\n", error)) return false;
+    if (!upscale_.Build(kVertex, kUpscaleFragment, error)) return false;
+    upscale_.Use();
+    glUniform1i(upscale_.Uniform("uPicture"), 0);
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
 void PostPass::Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& rs, const Scare& scare, float gamma,
-                     double time) {
+                     double time, const Veil& veil) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    grade_.Use();
-    glUniform2f(gradeSize_, static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y));
-    glUniform3f(tint_, rs.gradeTint.r, rs.gradeTint.g, rs.gradeTint.b);
-    glUniform4f(grading_, rs.saturation, rs.contrast, rs.grain, rs.vignette);
-    glUniform4fv(flash_, 1, &scare.flash.x);
-    glUniform4fv(shift_, 1, &scare.shift.x);
-    glUniform1f(gamma_, 1.0f / std::clamp(gamma, 0.1f, 10.0f));
+    float inverseGamma = 1.0f / std::clamp(gamma, 0.1f, 10.0f);
+    const Grader& g = inverseGamma == 1.0f ? plain_ : gamma_;
+    g.shader.Use();
+    // c' = flash over (shift over (tint * (contrast about grey of (saturation of c)))).
+    glm::vec3 tint(rs.gradeTint);
+    float sat = rs.saturation, con = rs.contrast, shift = scare.shift.a, flash = scare.flash.a;
+    glm::vec3 colorScale = (1 - flash) * (1 - shift) * con * sat * tint;
+    glm::vec3 lumaScale =
+        (1 - flash) * ((1 - shift) * con * (1 - sat) * tint + 1.5f * shift * glm::vec3(scare.shift));
+    glm::vec3 offset = (1 - flash) * (1 - shift) * 0.5f * (1 - con) * tint + flash * glm::vec3(scare.flash);
+    glUniform3fv(g.colorScale, 1, &colorScale.x);
+    glUniform3fv(g.lumaScale, 1, &lumaScale.x);
+    glUniform3fv(g.offset, 1, &offset.x);
+    glUniform2f(g.grading, rs.grain, rs.vignette);
+    glUniform2f(g.invSize, 1.0f / static_cast<float>(sceneSize.x), 1.0f / static_cast<float>(sceneSize.y));
+    glUniform1f(g.gamma, inverseGamma);
+    glUniform4f(g.veil, veil.add.r, veil.add.g, veil.add.b, veil.keep);
     // The grain changes at film speed, and the same moment of a scripted run shows the same grain.
-    glUniform1f(grainSeed_, static_cast<float>(std::fmod(std::floor(time * 24.0), 97.0)) * 1.618f);
+    glUniform1ui(g.grainSeed, static_cast<GLuint>(std::fmod(std::floor(time * 24.0), 65536.0)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void PostPass::Upscale(GLuint picture) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    upscale_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

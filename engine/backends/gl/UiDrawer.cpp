@@ -103,11 +103,14 @@ void UiDrawer::DrawTree(GameObject* go, bool root) {
         glm::vec4 color = img->color;
         if (const Button* b = go->GetComponent<Button>(); b && b->enabled())
             color *= b->interactable ? b->normalColor : b->disabledColor;
-        if (color.a >= 1 && glm::all(glm::lessThanEqual(rect.min, glm::vec2(0.5f))) &&
-            glm::all(glm::greaterThanEqual(rect.max, window_ - 0.5f))) {
+        bool whole = glm::all(glm::lessThanEqual(rect.min, glm::vec2(0.5f))) &&
+                     glm::all(glm::greaterThanEqual(rect.max, window_ - 0.5f));
+        if (whole && color.a >= 1) {
             // Nothing drawn so far shows through: the renderer clears to its colour instead.
             vertices_.clear();
-            cover_ = {true, color};
+            cover_ = {true, color, {}};
+        } else if (whole && color.a > 0) {
+            Veil(color);
         } else if (color.a > 0) {
             Quad(rect.min, rect.max, atlas_.whiteUV(), atlas_.whiteUV(), color);
         }
@@ -123,6 +126,17 @@ void UiDrawer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvM
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
+void UiDrawer::Veil(glm::vec4 color) {
+    // Blending c over a pixel p gives p * (1 - a) + c * a; a quad blended before it ends the same
+    // when its own colour is veiled (its alpha stays), since blending is affine in both colours.
+    float keep = 1 - color.a;
+    glm::vec3 add = glm::vec3(color) * color.a;
+    auto veiled = [&](glm::vec4 c) { return glm::vec4(glm::clamp(glm::vec3(c), 0.0f, 1.0f) * keep + add, c.a); };
+    for (Vertex& v : vertices_) v.color = veiled(v.color);
+    if (cover_.whole) cover_.color = veiled(cover_.color);
+    else cover_.veil = {cover_.veil.add * keep + add, cover_.veil.keep * keep};
+}
+
 void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
     TextStyle base{label.color, label.bold, label.fontSize};
     // Labels hold the source text; the player reads it in the chosen language.
@@ -130,7 +144,7 @@ void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
     std::string text = rt ? rt->strings.Translate(label.text) : label.text;
     std::vector<StyledRun> runs = label.richText ? ParseRichText(text, base) : std::vector<StyledRun>{{text, base}};
     for (const PlacedGlyph& g : LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_))
-        Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
+        if (g.color.a > 0) Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
 }
 
 }  // namespace engine::gl

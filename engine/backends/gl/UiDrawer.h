@@ -7,6 +7,7 @@
 
 #include "engine/backends/gl/GlShader.h"
 #include "engine/backends/gl/GlyphAtlas.h"
+#include "engine/backends/gl/PostPass.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIRect.h"
 
@@ -22,12 +23,16 @@ namespace engine::gl {
 // The UI pass: canvases in sort order, each object's Image and Label in tree order, in window
 // pixels scaled from the 720-pixel-high reference canvas. Culling stays off (quads face either
 // way); one draw call for every canvas (they share the glyph atlas). An opaque image over the
-// whole window hides everything before it: the 3D scene is not drawn under it at all.
+// whole window hides everything before it: the 3D scene is not drawn under it at all. A
+// translucent one (a fade) is not drawn either: blending it over every window pixel is dear on
+// software GL, and it does to each pixel under it what the veil does, so the UI drawn before it
+// has its colours veiled here and the scene's picture is veiled by the grade.
 class UiDrawer {
 public:
     struct Cover {
         bool whole = false;  // an opaque image fills the window
         glm::vec4 color{0};
+        PostPass::Veil veil;  // what translucent images over the whole window do to the scene
     };
 
     ~UiDrawer();
@@ -47,6 +52,7 @@ private:
     };
     void DrawTree(GameObject* go, bool root);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void Veil(glm::vec4 color);
     void Text(const Label& label, const ScreenRect& rect);
 
     GlShader shader_;
