@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 
@@ -29,6 +30,11 @@ public:
 private:
     std::vector<std::pair<std::string, std::function<void()>>> items_;
 };
+
+class Component;
+// dynamic_cast<T*>(c), answered from the class's record after the first time.
+template <class T>
+T* ComponentCast(Component* c);
 
 // Base of every behaviour attached to a scene object. The runtime calls the lifecycle hooks
 // in the order written in docs/frame-order.md.
@@ -76,9 +82,11 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // Overrides do not call these: the base versions only note that the class has no such hook,
+    // so the frame stops offering it to any object of the class.
+    virtual void Update() { Class().frameHooks &= ~kUpdateHook; }
+    virtual void FixedUpdate() { Class().frameHooks &= ~kFixedHook; }
+    virtual void LateUpdate() { Class().frameHooks &= ~kLateHook; }
     virtual void OnDestroy() {}
     // Overrides do not call these: the base versions only note that the type has no such hook,
     // so the trigger pass stops offering it.
@@ -91,6 +99,8 @@ private:
     friend class Runtime;
     friend class TriggerDispatch;
     friend class InstanceRegistry;
+    template <class T>
+    friend T* ComponentCast(Component* c);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -99,15 +109,40 @@ private:
     bool destroyMarked_ = false;
     static constexpr unsigned char kEnterHook = 1, kStayHook = 2, kExitHook = 4;
     unsigned char triggerHooks_ = kEnterHook | kStayHook | kExitHook;  // may have these
-    // Where the runtime's instance registry keeps it: its place among all components, and per
-    // listed type its place in that type's live and enabled lists.
+    static constexpr unsigned char kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
+    // Where the runtime's instance registry keeps it: its place among all components and among
+    // those the frame calls, and per listed type its place in that type's live and enabled lists.
     static constexpr size_t kNoSlot = SIZE_MAX;
     struct Filing {
         uint32_t list, live, enabled;
     };
     size_t slot_ = kNoSlot;
+    size_t tickSlot_ = kNoSlot;
     std::vector<Filing> filings_;
+    // Its class's record; looked up again whenever the class in force differs (while an object
+    // is being torn down it is a base class for a moment).
+    detail::ComponentClass& Class() {
+        const std::type_info& type = typeid(*this);
+        if (!class_ || class_->type != &type) class_ = &detail::ClassOf(type);
+        return *class_;
+    }
+    detail::ComponentClass* class_ = nullptr;
 };
+
+template <class T>
+T* ComponentCast(Component* c) {
+    using detail::ComponentClass;
+    const size_t id = detail::CastTypeId<T>();
+    if (id >= ComponentClass::kCachedTypes) return dynamic_cast<T*>(c);
+    std::int32_t& offset = c->Class().offsets[id];
+    if (offset == ComponentClass::kUntested) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+                   : ComponentClass::kNotA;
+        return t;
+    }
+    return offset == ComponentClass::kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 }  // namespace engine
 

@@ -64,6 +64,11 @@ void InstanceRegistry::File(Component* c, uint32_t list, void* as) {
 void InstanceRegistry::Join(Component* c) {
     c->slot_ = all_.size();
     all_.push_back(c);
+    const detail::ComponentClass& of = c->Class();
+    if (of.frameHooks) {
+        c->tickSlot_ = ticking_.size();
+        ticking_.push_back({c, &of});
+    }
     for (auto [list, offset] : InfoOf(c).lists) File(c, list, reinterpret_cast<char*>(c) + offset);
 }
 
@@ -73,6 +78,11 @@ void InstanceRegistry::Leave(Component* c) {
     all_[c->slot_] = nullptr;
     c->slot_ = Component::kNoSlot;
     allDirty_ = true;
+    if (c->tickSlot_ != Component::kNoSlot) {
+        ticking_[c->tickSlot_].component = nullptr;
+        c->tickSlot_ = Component::kNoSlot;
+        tickingDirty_ = true;
+    }
     for (const Component::Filing& f : c->filings_) {
         TypeList& l = *lists_[f.list];
         l.live[f.live].component = nullptr;
@@ -105,6 +115,15 @@ void InstanceRegistry::Compact() {
         allDirty_ = false;
         std::erase(all_, nullptr);
         for (size_t i = 0; i < all_.size(); ++i) all_[i]->slot_ = i;
+    }
+    if (tickingDirty_) {
+        tickingDirty_ = false;
+        std::erase_if(ticking_, [](const Ticking& t) {
+            if (t.component && t.of->frameHooks) return false;
+            if (t.component) t.component->tickSlot_ = Component::kNoSlot;
+            return true;
+        });
+        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i].component->tickSlot_ = i;
     }
     for (uint32_t index = 0; index < lists_.size(); ++index) {
         TypeList& l = *lists_[index];

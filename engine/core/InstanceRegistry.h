@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentClass.h"
+
 namespace engine {
 
 class Component;
@@ -70,12 +72,21 @@ public:
         return View<T>(ListFor<T>().enabled);
     }
 
-    // Every joined component, in joining order (the update order); null slots have left.
+    // Every joined component, in joining order; null slots have left.
     const std::vector<Component*>& all() const { return all_; }
+    // The joined components whose class may have an Update, FixedUpdate or LateUpdate, in joining
+    // order (the update order); null slots have left.
+    struct Ticking {
+        Component* component;
+        const detail::ComponentClass* of;
+    };
+    const std::vector<Ticking>& ticking() const { return ticking_; }
 
     // Kept by the runtime.
     void Join(Component* c);
     void Leave(Component* c);
+    // A class turned out to have no frame hook at all: its objects leave the ticking list.
+    void ClassStoppedTicking() { tickingDirty_ = true; }
     void OnEnabled(Component* c);
     void OnDisabled(Component* c);
     // Closes up the lists; never while one is being walked.
@@ -115,10 +126,11 @@ private:
     ClassInfo& InfoOf(Component* c);
 
     std::vector<Component*> all_;
+    std::vector<Ticking> ticking_;
     std::vector<std::unique_ptr<TypeList>> lists_;
     std::vector<int> listOfType_;  // by type id: index into lists_, -1 when not asked for yet
     std::unordered_map<std::type_index, ClassInfo> classes_;
-    bool allDirty_ = false;
+    bool allDirty_ = false, tickingDirty_ = false;
 };
 
 }  // namespace engine

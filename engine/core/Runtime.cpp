@@ -229,19 +229,9 @@ void Runtime::Step(double realDeltaTime) {
     RunFixedSteps(realDeltaTime * time.timeScale);
     RunStarts();
 
-    // Components that join meanwhile wait for the next frame; those that leave read null.
-    const std::vector<Component*>& all = instances_.all();
-    size_t count = all.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = all[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->Update();
-    }
+    Tick(Component::kUpdateHook, &Component::Update);
     sequences.ResumeDue();
-    count = all.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = all[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->LateUpdate();
-    }
+    Tick(Component::kLateHook, &Component::LateUpdate);
     for (Subsystem* s : subsystems_) s->LateFrame();
     for (Subsystem* s : subsystems_) s->Render();
 
@@ -264,15 +254,27 @@ void Runtime::RunFixedSteps(double scaledDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         time.fixedTime += Time::fixedDeltaTime;
         time.inFixedStep = true;
-        const std::vector<Component*>& all = instances_.all();
-        const size_t count = all.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = all[i];
-            if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) c->FixedUpdate();
-        }
+        Tick(Component::kFixedHook, &Component::FixedUpdate);
         for (Subsystem* s : subsystems_) s->FixedStep();
         time.inFixedStep = false;
         ++steps;
+    }
+}
+
+void Runtime::Tick(unsigned char hook, void (Component::*call)()) {
+    // Components that join meanwhile wait for the next frame; those that leave read null (and
+    // may be gone, so a slot is read again after each call).
+    const auto& ticking = instances_.ticking();
+    const size_t count = ticking.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!(ticking[i].of->frameHooks & hook)) continue;
+        Component* c = ticking[i].component;
+        if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+        (c->*call)();
+        if (ticking[i].component == c && !ticking[i].of->frameHooks) {
+            instances_.ClassStoppedTicking();
+            compactPending_ = true;
+        }
     }
 }
 

@@ -139,6 +139,9 @@ public:
 private:
     void RunFixedSteps(double scaledDeltaTime);
     void RunStarts();
+    // One frame hook (Update, FixedUpdate or LateUpdate) on every started, active, enabled
+    // component that has it.
+    void Tick(unsigned char hook, void (Component::*call)());
     static bool MarkedForDestroy(const Component* c);
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* go);

@@ -145,3 +145,22 @@ TEST_F(InstanceRegistry, AWalkSeesWhatJoinsAndSkipsWhatLeaves) {
 }
 
 }  // namespace
+
+// Each class answers what it is once and keeps the answer: asked again, and for the mixed-in
+// types that sit elsewhere in the object, the answers stay those of dynamic_cast.
+TEST_F(InstanceRegistry, GetComponentKeepsEachClassAnswerForMixedInTypes) {
+    GameObject* go = t->CreateObject("shelf");
+    auto* prop = go->AddComponent<Prop>();
+    auto* spark = go->AddComponent<Spark>();
+    auto* lamp = go->AddComponent<Lamp>();
+    GameObject* bare = t->CreateObject("bare");
+    bare->AddComponent<Prop>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(go->GetComponent<Glow>(), dynamic_cast<Glow*>(spark));
+        EXPECT_EQ(go->GetComponents<Glow>(), (std::vector<Glow*>{dynamic_cast<Glow*>(spark), dynamic_cast<Glow*>(lamp)}));
+        EXPECT_EQ(go->GetComponents<Prop>(), (std::vector<Prop*>{prop, lamp}));
+        EXPECT_EQ(go->GetComponent<Lamp>(), lamp);
+        EXPECT_EQ(bare->GetComponent<Glow>(), nullptr);
+        EXPECT_EQ(bare->GetComponent<Lamp>(), nullptr);
+    }
+}

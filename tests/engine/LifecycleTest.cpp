@@ -164,3 +164,67 @@ TEST(LifecycleTeardown, ObjectsCreatedWhileTheRuntimeGoesDoNotTripIt) {
     t.reset();  // must not touch freed memory (the sanitizer build checks)
     SUCCEED();
 }
+
+namespace {
+// Components with some of the frame hooks, to stand beside others with none.
+class Walker : public engine::Component {
+public:
+    Walker(Journal* j, std::string who) : journal(j), who(std::move(who)) {}
+    Journal* journal;
+    std::string who;
+
+protected:
+    void Start() override { journal->Add(who, "Start"); }
+    void Update() override { journal->Add(who, "Update"); }
+};
+class Hookless : public engine::Component {};
+class QuietWalker : public Walker {
+public:
+    using Walker::Walker;
+};
+class Watcher : public engine::Component {
+public:
+    explicit Watcher(Journal* j) : journal(j) {}
+    Journal* journal;
+
+protected:
+    void LateUpdate() override { journal->Add(gameObject()->name(), "LateUpdate"); }
+};
+}  // namespace
+
+// The frame learns which classes lack a hook from the first call of the base version and stops
+// offering it to every object of those classes; each hook still reaches exactly the components
+// that have it, in creation order, including objects switched on long after and subclasses that
+// only inherit their hooks.
+TEST_F(Lifecycle, EachFrameHookReachesTheComponentsThatHaveItInCreationOrder) {
+    GameObject* a = t->CreateObject("a");
+    a->AddComponent<Hookless>();
+    a->AddComponent<Walker>(&j, "a");
+    GameObject* b = t->CreateObject("b");
+    b->AddComponent<Watcher>(&j);
+    b->AddComponent<Hookless>();
+    GameObject* late = t->CreateObject("late");
+    late->SetActive(false);
+    late->AddComponent<Hookless>();
+    late->AddComponent<QuietWalker>(&j, "late");
+    late->AddComponent<Watcher>(&j);
+    t.Frames(3);
+    EXPECT_EQ(j.Count("a.Update"), 3);
+    EXPECT_EQ(j.Count("b.LateUpdate"), 3);
+    EXPECT_EQ(j.Count("late.Update"), 0);
+
+    late->SetActive(true);
+    j.entries.clear();
+    t.Frames(2);
+    EXPECT_EQ(j.entries, (Entries{"late.Start", "a.Update", "late.Update", "b.LateUpdate", "late.LateUpdate",
+                                  "a.Update", "late.Update", "b.LateUpdate", "late.LateUpdate"}));
+
+    t->Destroy(a->GetComponent<Walker>());
+    a->AddComponent<Walker>(&j, "a again");
+    t.Frames(1);
+    j.entries.clear();
+    t.Frames(2);
+    EXPECT_EQ(j.Count("a.Update"), 0);
+    EXPECT_EQ(j.Count("a again.Update"), 2);
+    EXPECT_EQ(j.Count("late.Update"), 2);
+}
