@@ -72,6 +72,11 @@ bool Meets(const btDbvtAabbMm& v, const btVector3& lo, const btVector3& hi) {
 // broadphase (the chase asks for the one player in a box around the whole street).
 constexpr size_t kFewColliders = 16;
 
+// A step's pair lists have room for this many pairs per collider from the moment the colliders
+// join (a spawn), so a crowd closing in never grows them mid-chase. A street of chasers holds
+// about one standing pair per collider.
+constexpr size_t kPairsPerCollider = 4;
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -115,6 +120,7 @@ struct PhysicsWorld::Impl {
     void File(Collider* c);     // into the list of its layer
     void Unfile(Collider* c);
     void Sync();
+    void MakeRoomForPairs();
     bool Accepts(const Collider* c, uint32_t mask, QueryTriggers triggers, bool hitTriggers) const;
     template <class F>
     void VisitBox(const btVector3& lo, const btVector3& hi, uint32_t mask, F&& visit);
@@ -215,6 +221,15 @@ void PhysicsWorld::Impl::Unfile(Collider* c) {
     list.pop_back();
 }
 
+void PhysicsWorld::Impl::MakeRoomForPairs() {
+    const size_t wanted = kPairsPerCollider * colliders.size();
+    if (pairs.capacity() >= wanted) return;
+    for (auto* list : {&pairs, &nextPairs, &exits}) list->reserve(2 * wanted);
+    touching.reserve(2 * wanted);
+    enters.reserve(2 * wanted);
+    stays.reserve(2 * wanted);
+}
+
 void PhysicsWorld::Impl::Sync() {
     uint64_t epoch = Transform::ChangeEpoch();
     bool newFrame = time.frameCount != syncedFrame;
@@ -257,6 +272,7 @@ void PhysicsWorld::Add(Collider* c) {
     impl_->File(c);
     impl_->world.addCollisionObject(&b.object);
     impl_->fresh.emplace_back(c);
+    impl_->MakeRoomForPairs();
 }
 
 void PhysicsWorld::Remove(Collider* c) {

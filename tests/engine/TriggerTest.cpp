@@ -214,3 +214,29 @@ TEST_F(Triggers, AnObjectOfManyHooksPairsWithoutTheHeap) {
     EXPECT_EQ(counting::Allocations() - before, 0u);
     for (TriggerCount* h : hooks) EXPECT_EQ(h->calls, 6) << "in, inside and out, twice";
 }
+
+// A crowd closing in on one player, one after another, then scattering: however many pairs
+// stand at once, their storage was made when the crowd's colliders came, not mid-chase.
+TEST_F(Triggers, ACrowdClosingInPairsWithoutTheHeap) {
+    const int character = Layers::NameToLayer("Character");
+    Box("player", {0, 0, 50}, glm::vec3(1));
+    std::vector<BoxCollider*> crowd;
+    std::vector<TriggerCount*> counts;
+    for (int i = 0; i < 40; ++i) {
+        crowd.push_back(Box("clown " + std::to_string(i), {4.0f * static_cast<float>(i), 0, -50}, glm::vec3(1), true, character));
+        counts.push_back(crowd.back()->gameObject()->AddComponent<TriggerCount>());
+    }
+    Step();
+    Step();
+    const uint64_t before = counting::Allocations();
+    for (BoxCollider* clown : crowd) {
+        clown->transform()->setPosition({0, 0, 50});
+        Step();
+    }
+    for (BoxCollider* clown : crowd) {
+        clown->transform()->setPosition({0, 0, -50});
+        Step();
+    }
+    EXPECT_EQ(counting::Allocations() - before, 0u);
+    for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i]->calls, 41) << "enter, stays and exit of clown " << i;
+}
