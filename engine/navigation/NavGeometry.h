@@ -12,6 +12,7 @@ class Transform;
 // +y for bit 1 and +z for bit 2, in the box's own axes.
 struct NavBox {
     std::array<glm::vec3, 8> corners;
+    bool operator==(const NavBox&) const = default;
 };
 
 // A box of `size` around `center`, both in the transform's local space, taken to world space
@@ -32,6 +33,7 @@ bool WithinNavBounds(const NavBox& box);
 struct NavGeometry {
     std::vector<NavBox> walkable;
     std::vector<NavBox> obstacles;
+    bool operator==(const NavGeometry&) const = default;
 };
 
 // The agent the mesh is made for, and the voxel grid it is built on (world units, degrees).
@@ -42,6 +44,7 @@ struct NavBuildSettings {
     float maxSlope = 45.0f;
     float cellSize = 0.25f;
     float cellHeight = 0.05f;  // the mesh lies up to this far above the surfaces
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 }  // namespace engine

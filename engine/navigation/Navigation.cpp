@@ -59,18 +59,29 @@ bool Navigation::Rebuild() {
     }
     const auto* scene = rt_.FindObjectOfType<NavMeshSettings>();
     limit_ = scene ? scene->maxAgents : 0;
-    return Build(geometry, scene ? scene->settings : NavBuildSettings{});
+    const NavBuildSettings settings = scene ? scene->settings : NavBuildSettings{};
+    const std::string& name = rt_.scenes().activeScene().name;
+    if (auto it = built_.find(name); it != built_.end() && it->second.geometry == geometry && it->second.settings == settings)
+        return Adopt(it->second.mesh);
+    std::shared_ptr<NavMesh> mesh = BuildMesh(geometry, settings);
+    if (!mesh) return false;
+    built_[name] = {std::move(geometry), settings, mesh};
+    return Adopt(std::move(mesh));
 }
 
 bool Navigation::Build(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    std::shared_ptr<NavMesh> mesh = BuildMesh(geometry, settings);
+    return mesh && Adopt(std::move(mesh));
+}
+
+std::shared_ptr<NavMesh> Navigation::BuildMesh(const NavGeometry& geometry, const NavBuildSettings& settings) {
     std::string error;
-    std::unique_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
+    std::shared_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
     if (!mesh) {
         Clear();
         Log::Error("Navigation mesh not built: " + error);
-        return false;
     }
-    return Adopt(std::move(mesh));
+    return mesh;
 }
 
 std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(int capacity, const NavMesh& mesh) const {
@@ -87,7 +98,7 @@ std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(int cap
     return crowd;
 }
 
-bool Navigation::Adopt(std::unique_ptr<NavMesh> mesh) {
+bool Navigation::Adopt(std::shared_ptr<NavMesh> mesh) {
     Clear();
     int wanted = kInitialCapacity;
     const int present = static_cast<int>(std::max(agents_.size(), rt_.FindObjectsOfType<NavMeshAgent>(true).size()));

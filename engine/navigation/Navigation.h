@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,7 +38,9 @@ public:
 
     // Rebuilds from the scene's boxes, with the scene's NavMeshSettings if it has one; enabled
     // agents are placed again where they stand and keep their destinations. False when no mesh
-    // could be built (an error is logged unless the scene simply has nothing walkable).
+    // could be built (an error is logged unless the scene simply has nothing walkable). The mesh
+    // built for a scene is kept while the runtime lives: the scene loaded again with the same
+    // boxes and settings (a restart) takes it up instead of building it anew.
     bool Rebuild();
     // Builds from explicit boxes instead of the scene's.
     bool Build(const NavGeometry& geometry, const NavBuildSettings& settings);
@@ -65,14 +69,22 @@ private:
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
     void Clear();
-    bool Adopt(std::unique_ptr<NavMesh> mesh);
+    std::shared_ptr<NavMesh> BuildMesh(const NavGeometry& geometry, const NavBuildSettings& settings);
+    bool Adopt(std::shared_ptr<NavMesh> mesh);
     std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity, const NavMesh& mesh) const;
     // A bigger crowd with every agent placed again (keeping its destination); false at the cap.
     bool Grow();
     dtCrowd* crowd() const { return crowd_.get(); }
 
     Runtime& rt_;
-    std::unique_ptr<NavMesh> mesh_;
+    std::shared_ptr<NavMesh> mesh_;
+    // By scene name, the mesh last built for it and what it was built from.
+    struct BuiltMesh {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::shared_ptr<NavMesh> mesh;
+    };
+    std::unordered_map<std::string, BuiltMesh> built_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
     int capacity_ = 0;

@@ -84,6 +84,40 @@ TEST_F(WallScene, WalksAroundTheWallNeverThroughIt) {
     EXPECT_FALSE(walker->pathPending());
 }
 
+// A restart loads the scene again: its mesh is taken up again, and the walk round the wall is
+// the same to the step. Boxes that changed since make a mesh of their own, both ways.
+TEST_F(WallScene, ReloadingTheSceneTakesUpItsMeshAgainAndWalksTheSamePath) {
+    auto walk = [&] {
+        walker = rt->Find("Walker")->GetComponent<NavMeshAgent>();
+        std::vector<glm::vec3> steps;
+        if (!walker->SetDestination(behindWall)) return steps;
+        for (int frame = 0; frame < 180; ++frame) {
+            rt.Frames(1);
+            steps.push_back(Position());
+        }
+        return steps;
+    };
+    const engine::NavMesh* first = rt->navigation().mesh();
+    const std::vector<glm::vec3> path = walk();
+    ASSERT_EQ(path.size(), 180u);
+    ASSERT_GT(Flat(path.front(), behindWall) - Flat(path.back(), behindWall), 3) << "it got going";
+
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Street"));
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Wall"));
+    EXPECT_EQ(rt->navigation().mesh(), first);
+    EXPECT_EQ(walk(), path);
+
+    rt->Find("Wall")->transform()->setPosition({0, 1.5f, -20});
+    ASSERT_TRUE(rt->navigation().Rebuild());
+    EXPECT_NE(rt->navigation().mesh(), first);
+    glm::vec3 p;
+    EXPECT_TRUE(rt->navigation().SamplePosition({0, 0, 3}, 0.1f, p)) << "the wall's old place is open";
+
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Wall"));
+    EXPECT_FALSE(rt->navigation().SamplePosition({0, 0, 3}, 0.3f, p)) << "the wall is back in the mesh";
+    EXPECT_EQ(walk(), path);
+}
+
 TEST_F(WallScene, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheObjectStands) {
     ASSERT_TRUE(walker->SetDestination(behindWall));
     rt.Seconds(0.5);
