@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenEffects.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Widgets.h"
@@ -388,6 +389,40 @@ TEST_F(Render, TheMainLightShadowsTheFloorUnderTheTableAndNothingElseChanges) {
     EXPECT_NEAR(mean(shadowed, nearMin, nearMax), mean(open, nearMin, nearMax), 4.0);
     light->shadows = false;
     EXPECT_NEAR(Frame().MeanLuminance(), open.MeanLuminance(), 0.5f);
+}
+
+TEST_F(Render, APersonUnderTheMainLightThrowsAShadowOnTheFloor) {
+    // The stand-in stands to the left of the table, beside the bulb: her shadow falls further
+    // left on the floor, where nothing else throws one.
+    rt().Find("Ceiling Light")->GetComponent<engine::Light>()->shadows = true;
+    engine::GameObject* her = rt().FindObjectOfType<engine::SkinnedMeshRenderer>(true)->gameObject();
+    auto floorLeftOfHer = [](const Pixels& p) {
+        double sum = 0;
+        int n = 0;
+        p.Count({0.2f, 0.6f}, {0.3f, 0.64f}, [&](glm::vec3 c) {
+            sum += c.r + c.g + c.b;
+            ++n;
+            return true;
+        });
+        return sum / std::max(n, 1);
+    };
+    struct Case {
+        bool person, shadows;
+        double floor = 0;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (Case& c : cases) {
+        her->SetActive(c.person);
+        rt().display.shadows = c.shadows;
+        Frame();  // she is posed in the frame after she appears
+        c.floor = floorLeftOfHer(Frame());
+    }
+    EXPECT_NEAR(cases[0].floor, cases[1].floor, 2.0) << "nothing else shadows that floor";
+    EXPECT_LT(cases[2].floor, cases[3].floor * 0.8) << "no shadow of hers on the floor";
+    // Seen again after she walked off, the floor is lit again: her shadow went with her.
+    her->transform()->setPosition({-1.5f, 0, -2.5f});
+    rt().display.shadows = true;
+    Frame();
+    EXPECT_NEAR(floorLeftOfHer(Frame()), cases[0].floor, 2.0);
 }
 
 TEST_F(Render, ThePlayersQualityAndBrightnessTakeEffectOnTheNextFrame) {

@@ -10,6 +10,7 @@
 #include "engine/backends/gl/SceneShaders.h"
 #include "engine/backends/gl/ShapeGeometry.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,7 +26,7 @@ constexpr float kFarAway = 1e6f;
 }  // namespace
 
 bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
-    if (!shader.Build(kSceneVertex, kSceneFragment, error, pictures ? "#define PICTURES\n" : "")) return false;
+    if (!shader.Build(kSceneVertex.c_str(), kSceneFragment.c_str(), error, pictures ? "#define PICTURES\n" : "")) return false;
     viewProj = shader.Uniform("uViewProj");
     camera = shader.Uniform("uCamera");
     ambient = shader.Uniform("uAmbient");
@@ -93,6 +94,7 @@ bool SceneDrawer::Init(std::string& error) {
         }
     }
     glBindVertexArray(0);
+    shadows_.SetShapes({shadowVaos_.begin(), shadowVaos_.end()}, {vertexCount_.begin(), vertexCount_.end()});
     return true;
 }
 
@@ -130,20 +132,33 @@ void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&pla
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
         // A point light looks straight down: the ceiling bulb and the lamp post shadow the floor.
         bool spot = l->type == Light::Type::Spot;
-        lights_.push_back({glm::vec4(at, std::max(l->range, 0.01f)),
+        lights_.push_back({l, glm::vec4(at, std::max(l->range, 0.01f)),
                            glm::vec4(glm::vec3(l->color) * l->intensity, static_cast<float>(l->type)),
                            glm::vec4(spot ? t->forward() : glm::vec3(0, -1, 0), cosHalf), distance,
                            l->shadows && l->type != Light::Type::Directional, -1, spot ? l->spotAngle + 10 : 150.0f});
     }
     std::stable_sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.eyeDistance < b.eyeDistance; });
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
-    int maps = 0;
+    // The nearest lights that cast shadows get the maps; a light keeps the map it had, whose
+    // picture may then still hold.
+    std::vector<LightNow*> wanted;
     for (LightNow& l : lights_)
-        if (shadows && l.castsShadows && maps < ShadowMaps::kCount) l.shadow = maps++;
+        if (shadows && l.castsShadows && wanted.size() < ShadowMaps::kCount) wanted.push_back(&l);
+    std::array<bool, ShadowMaps::kCount> taken{};
+    for (LightNow* l : wanted)
+        for (int m = 0; m < ShadowMaps::kCount; ++m)
+            if (mapOwners_[m] == l->source) l->shadow = m, taken[m] = true;
+    for (LightNow* l : wanted)
+        for (int m = 0; m < ShadowMaps::kCount && l->shadow < 0; ++m)
+            if (!taken[m]) l->shadow = m, taken[m] = true;
+    mapOwners_ = {};
+    shadowMaps_ = 0;
+    for (LightNow* l : wanted) mapOwners_[l->shadow] = l->source, shadowMaps_ = std::max(shadowMaps_, l->shadow + 1);
     // The shader finds a light's shadow map by its place in the arrays: those lights go first.
     // Which lights a shape gets still goes by nearness to the eye.
-    shadowMaps_ = maps;
-    for (LightNow& l : lights_) l.slot = l.shadow >= 0 ? l.shadow : maps++;
+    int next = shadowMaps_;
+    for (LightNow& l : lights_) l.slot = l.shadow >= 0 ? l.shadow : next++;
+    std::erase_if(lights_, [](const LightNow& l) { return l.slot >= kMaxLights; });
 }
 
 glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
@@ -182,12 +197,9 @@ void SceneDrawer::Upload(const Program& p) const {
 }
 
 int SceneDrawer::DrawShadows() {
-    std::vector<GLuint> vaos(shadowVaos_.begin(), shadowVaos_.end());
-    std::vector<GLsizei> counts(vertexCount_.begin(), vertexCount_.end());
     int calls = 0;
     for (const LightNow& l : lights_)
-        if (l.shadow >= 0)
-            calls += shadows_.Draw(l.shadow, {glm::vec3(l.pos), glm::vec3(l.dir), l.pos.w, l.cone}, casters_, vaos, counts);
+        if (l.shadow >= 0) calls += shadows_.Draw(l.shadow, {glm::vec3(l.pos), glm::vec3(l.dir), l.pos.w, l.cone}, casters_, posed_);
     return calls;
 }
 
@@ -231,9 +243,13 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadow
     for (Batch& b : batches_) b.instancesNow.clear(), b.order.clear();
     for (auto& c : casters_) c.clear();
     bool anyShadows = std::any_of(lights_.begin(), lights_.end(), [](const LightNow& l) { return l.shadow >= 0; });
+    // What has not moved for half a second stands still, as far as the shadow maps go.
+    uint64_t settled = settleEpochs_[frameCount_ % settleEpochs_.size()];
+    settleEpochs_[frameCount_++ % settleEpochs_.size()] = Transform::ChangeEpoch();
     for (MeshRenderer* r : rt.instances().Enabled<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         glm::mat4 world = r->transform()->localToWorldMatrix();
+        bool moving = r->transform()->LastChange() > settled;
         for (MeshPart& p : r->parts()) {
             int shape = static_cast<int>(p.shape);
             glm::mat4 model = world * p.local;
@@ -243,7 +259,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadow
             float radius = kRadius[shape] * scale;
             // Whatever stands in a shadow light's reach may shadow what is seen, seen or not.
             if (anyShadows && r->castShadows && p.emissive == glm::vec3(0) && r->picture == 0)
-                casters_[shape].push_back({model, radius});
+                casters_[shape].push_back({model, radius, moving});
             float dist = glm::length(centre - eye);
             if (dist - radius > fogLimit) continue;
             bool outside = false;
@@ -267,6 +283,7 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadow
         b.instancesNow.swap(b.sorted);
     }
 
+    skinned_.Pose(*this, posed_);
     int calls = 0;
     if (anyShadows) {
         calls += DrawShadows();
@@ -284,6 +301,9 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadow
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     glActiveTexture(GL_TEXTURE0);
+    // People first: they stand in front of the room more often than behind it, and the depth
+    // test then spares the pixels of the room they hide (a driver fills a third of the view).
+    calls += skinned_.Draw(*this);
     for (const Program* p : {&plain_, &pictures_}) {
         int first = p == &plain_ ? 0 : kShapeCount;
         bool any = false;
@@ -309,7 +329,6 @@ int SceneDrawer::Draw(Runtime& rt, glm::ivec2 size, glm::vec2 shake, bool shadow
             ++calls;
         }
     }
-    calls += skinned_.Draw(*this);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -331,6 +350,12 @@ void SceneDrawer::SetFrameUniforms(const GlShader& shader) const {
     locations.shadowLookup = shader.Uniform("uShadowLookup");
     glUniform1i(shader.Uniform("uShadowMap"), 1);
     Upload(locations);
+}
+
+bool SceneDrawer::NearShadowLight(glm::vec3 centre, float radius) const {
+    return std::any_of(lights_.begin(), lights_.end(), [&](const LightNow& l) {
+        return l.shadow >= 0 && glm::length(glm::vec3(l.pos) - centre) - radius < l.pos.w;
+    });
 }
 
 bool SceneDrawer::Visible(glm::vec3 centre, float radius) const {

@@ -14,6 +14,7 @@
 namespace engine {
 class Runtime;
 class Camera;
+class Light;
 }
 
 namespace engine::gl {
@@ -40,9 +41,11 @@ public:
     static Camera* MainCamera(Runtime& rt);
 
     // For other programs of the same pass, during Draw: the frame's camera, ambient light, fog
-    // and lights; whether a sphere can be seen; which four lights light it.
+    // and lights; whether a sphere can be seen, or is in reach of a light with a shadow map;
+    // which four lights light it.
     void SetFrameUniforms(const GlShader& shader) const;
     bool Visible(glm::vec3 centre, float radius) const;
+    bool NearShadowLight(glm::vec3 centre, float radius) const;
     glm::vec4 LightsFor(glm::vec3 centre, float radius) const;
 
 private:
@@ -66,12 +69,13 @@ private:
         bool Build(bool pictures, std::string& error);
     };
     struct LightNow {
+        const Light* source;
         glm::vec4 pos, color, dir;
         float eyeDistance;
         bool castsShadows;
         int shadow = -1;  // its shadow map, if it has one this frame
-        int slot = 0;     // its place in the shader's light arrays
         float cone = 150;
+        int slot = 0;     // its place in the shader's light arrays
     };
     void GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit, bool shadows);
     void Upload(const Program& p) const;
@@ -97,6 +101,10 @@ private:
     ShadowMaps shadows_;
     std::array<GLuint, kShapeCount> shadowVaos_{};
     std::vector<std::vector<ShadowMaps::Caster>> casters_{kShapeCount};
+    std::vector<ShadowMaps::PosedCaster> posed_;
+    std::array<const Light*, ShadowMaps::kCount> mapOwners_{};  // the light each map was drawn for
+    std::array<uint64_t, 30> settleEpochs_{};                  // the transforms' change epoch, a frame each
+    size_t frameCount_ = 0;
 };
 
 }  // namespace engine::gl

@@ -1,22 +1,78 @@
 #pragma once
+#include <string>
 
 namespace engine::gl {
 
-// Per-pixel lighting with flat (per-face) normals; point, spot and directional lights with a
-// smooth fall-off to zero at their range; exponential-squared fog towards the fog colour.
-// Software GL runs both sides of a branch that goes differently for pixels of one block, so the
-// video picture is compiled only into the program for screens (PICTURES), each shape loops over
-// its own lights only (up to four), and no pixel asks which kind of light it has.
-inline const char* kSceneVertex = R"(
+// Lighting with flat (per-face) normals; point, spot and directional lights with a smooth
+// fall-off to zero at their range; exponential-squared fog towards the fog colour. Shapes are
+// lit per pixel; posed models (SKINNED), whose triangles are a few pixels each at our
+// resolution, per corner. Software GL runs both sides of a branch that goes differently for
+// pixels of one block, so the video picture is compiled only into the program for screens
+// (PICTURES), each shape loops over its own lights only (up to four), and no pixel asks which
+// kind of light it has.
+inline const char* kSceneLighting = R"(
+#define MAX_LIGHTS 17
+// One formula for every kind of light: a directional light is a point light far away that
+// reaches everywhere, a point light a spot whose cone takes in everything.
+uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w one over the range squared
+uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w cosine where the cone is at full strength
+uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine where the cone ends
+uniform vec3 uCamera;
+uniform float uReflection;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowLights;             // the first lights have the shadow maps of their own index
+
+// 1 lit, 0 in shadow; outside the light's picture counts as lit. The picture's outermost texels
+// count as outside too: the four blended taps there reach into the other light's picture (or the
+// clamped edge), which dotted a line along the wall where the picture ends.
+float Shadow(int map, vec4 c) {
+    if (c.w <= 0.0) return 1.0;
+    vec3 q = c.xyz / c.w;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    vec2 low = vec2(float(map) * 0.5, 0.0) + texel, high = low + vec2(0.5, 1.0) - 2.0 * texel;
+    if (any(lessThan(q.xy, low)) || any(greaterThan(q.xy, high)) || q.z > 1.0) return 1.0;
+    return textureLod(uShadowMap, q, 0.0);
+}
+
+// What a point at `p` facing `n` gets from its lights: light to multiply its colour by, and
+// highlight to add. `shadow0` and `shadow1` are where it lies in the two shadow maps.
+void Lighting(vec3 p, vec3 n, ivec4 lights, vec4 shadow0, vec4 shadow1, out vec3 diffuseSum, out vec3 specSum) {
+    diffuseSum = vec3(0.0);
+    specSum = vec3(0.0);
+    vec3 toEye = normalize(uCamera - p);
+    // A shape's own lights come first in its list, then the light of no colour: the loop stops
+    // there, and software GL leaves a loop as soon as every pixel of a block has left it.
+    for (int k = 0; k < 4 && lights[k] < MAX_LIGHTS - 1; ++k) {
+        int i = lights[k];
+        vec3 d = uLightPos[i].xyz - p;
+        float dd = dot(d, d);
+        float x2 = min(dd * uLightPos[i].w, 1.0);
+        vec3 l = d * inversesqrt(max(dd, 1e-8));
+        float f = 1.0 - x2;
+        float att = f * f / (1.0 + 4.0 * x2) * smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+        // Only a light with a shadow map looks it up: the same for every pixel of a shape, so
+        // software GL skips it for the others.
+        if (i < uShadowLights) att *= Shadow(i, i == 0 ? shadow0 : shadow1);
+        float diffuse = max(dot(n, l), 0.0);
+        float h = max(dot(n, normalize(l + toEye)), 0.0);
+        h *= h;
+        h *= h;
+        h *= h;
+        h *= h;  // a sixteenth power, cheaper than pow in software
+        float spec = diffuse > 0.0 ? h * 0.25 * uReflection : 0.0;
+        diffuseSum += diffuse * att * uLightColor[i].rgb;
+        specSum += spec * att * uLightColor[i].rgb;
+    }
+}
+)";
+
+inline const std::string kSceneVertex = std::string(R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 #ifdef SKINNED
-// A skinned model: up to four joints a vertex, its material's colour in the vertex.
-layout(location = 3) in vec4 aJoints;
-layout(location = 4) in vec4 aWeights;
+// A posed model (its joints already applied), its material's colour in the vertex.
 layout(location = 14) in vec4 aColor;
-uniform mat4 uJoints[32];
 #else
 layout(location = 3) in vec4 aUAxis;
 layout(location = 4) in vec4 aVAxis;
@@ -34,74 +90,77 @@ out vec3 vLocal;
 out vec2 vUV;
 flat out float vLayer;
 flat out vec2 vPicture;
-flat out ivec4 vLights;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
+#ifdef SKINNED
+out vec3 vDiffuse;
+out vec3 vSpecular;
+#else
+flat out ivec4 vLights;
+out vec3 vNormal;
 // Where the point lies in each shadow map, lifted off its surface along the normal. The lookup is
 // projective, so it is found per corner and divided per pixel.
 out vec4 vShadow0;
 out vec4 vShadow1;
+#endif
+)") + kSceneLighting + R"(
 void main() {
 #ifdef SKINNED
-    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    mat4 model = iModel * skin;
     vColor = iColor * aColor;
 #else
-    mat4 model = iModel;
     vColor = iColor;
 #endif
-    vec4 world = model * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vec4 lifted = vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
-    vShadow0 = uShadowLookup[0] * lifted;
-    vShadow1 = uShadowLookup[1] * lifted;
+    vec3 normal = normalize(mat3(iModel) * aNormal);
+    vec4 lifted = vec4(world.xyz + normal * 0.04, 1.0);
+    vec4 shadow0 = uShadowLookup[0] * lifted;
+    vec4 shadow1 = uShadowLookup[1] * lifted;
     vEmissive = iEmissive.rgb;
     vLocal = aPos;
     vLayer = iMaterial.x;
     vUV = aUV;
-#ifndef SKINNED
+    vPicture = iPicture.xy;
+    ivec4 lights = ivec4(iLights + 0.5);
+#ifdef SKINNED
+    Lighting(world.xyz, normal, lights, shadow0, shadow1, vDiffuse, vSpecular);
+#else
     if (iMaterial.y > 0.0) {
         mat3 m = mat3(iModel);
         vec2 metres = aUV * vec2(aUAxis.w * length(m * aUAxis.xyz), aVAxis.w * length(m * aVAxis.xyz));
         vUV = metres / iMaterial.y;
     }
     vUV += iMaterial.zw * uTime;
+    vLights = lights;
+    vNormal = normal;
+    vShadow0 = shadow0;
+    vShadow1 = shadow1;
 #endif
-    vPicture = iPicture.xy;
-    vLights = ivec4(iLights + 0.5);
     gl_Position = uViewProj * world;
 }
 )";
 
-inline const char* kSceneFragment = R"(
-#define MAX_LIGHTS 17
-// One formula for every kind of light: a directional light is a point light far away that
-// reaches everywhere, a point light a spot whose cone takes in everything.
-uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w one over the range squared
-uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w cosine where the cone is at full strength
-uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine where the cone ends
+inline const std::string kSceneFragment = std::string(kSceneLighting) + R"(
 uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform float uReflection;
 uniform vec4 uFog;                     // rgb colour, a density (0: none)
 uniform sampler2DArray uTextures;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowLights;             // the first lights have the shadow maps of their own index
 in vec3 vLocal;
 in vec2 vUV;
 flat in float vLayer;
 flat in vec2 vPicture;                 // which video picture (0: none), seconds into it
-flat in ivec4 vLights;                 // this shape's lights
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
+#ifdef SKINNED
+in vec3 vDiffuse;
+in vec3 vSpecular;
+#else
+flat in ivec4 vLights;                 // this shape's lights
+in vec3 vNormal;
 in vec4 vShadow0;
 in vec4 vShadow1;
+#endif
 out vec4 fragColor;
 
 #ifdef PICTURES
@@ -128,48 +187,15 @@ vec3 Picture(int kind, vec2 uv, float t) {
 }
 #endif
 
-// 1 lit, 0 in shadow; outside the light's picture counts as lit. The picture's outermost texels
-// count as outside too: the four blended taps there reach into the other light's picture (or the
-// clamped edge), which dotted a line along the wall where the picture ends.
-float Shadow(int map) {
-    vec4 c = map == 0 ? vShadow0 : vShadow1;
-    if (c.w <= 0.0) return 1.0;
-    vec3 q = c.xyz / c.w;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    vec2 low = vec2(float(map) * 0.5, 0.0) + texel, high = low + vec2(0.5, 1.0) - 2.0 * texel;
-    if (any(lessThan(q.xy, low)) || any(greaterThan(q.xy, high)) || q.z > 1.0) return 1.0;
-    return texture(uShadowMap, q);
-}
-
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCamera - vWorld);
     vec3 base = vColor.rgb * texture(uTextures, vec3(vUV, vLayer)).rgb;
-    vec3 lit = uAmbient * base;
-    // A shape's own lights come first in its list, then the light of no colour: the loop stops
-    // there, and software GL leaves a loop as soon as every pixel of a block has left it.
-    for (int k = 0; k < 4 && vLights[k] < MAX_LIGHTS - 1; ++k) {
-        int i = vLights[k];
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dd = dot(d, d);
-        float x2 = min(dd * uLightPos[i].w, 1.0);
-        vec3 l = d * inversesqrt(max(dd, 1e-8));
-        float f = 1.0 - x2;
-        float att = f * f / (1.0 + 4.0 * x2) * smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
-        // Only a light with a shadow map looks it up: the same for every pixel of a shape, so
-        // software GL skips it for the others.
-        if (i < uShadowLights) att *= Shadow(i);
-        float diffuse = max(dot(n, l), 0.0);
-        float h = max(dot(n, normalize(l + toEye)), 0.0);
-        h *= h;
-        h *= h;
-        h *= h;
-        h *= h;  // a sixteenth power, cheaper than pow in software
-        float spec = diffuse > 0.0 ? h * 0.25 * uReflection : 0.0;
-        lit += (base * diffuse + vec3(spec)) * uLightColor[i].rgb * att;
-    }
-    lit += vEmissive;
+#ifdef SKINNED
+    vec3 diffuse = vDiffuse, specular = vSpecular;
+#else
+    vec3 diffuse, specular;
+    Lighting(vWorld, vNormal, vLights, vShadow0, vShadow1, diffuse, specular);
+#endif
+    vec3 lit = base * (uAmbient + diffuse) + specular + vEmissive;
 #ifdef PICTURES
     lit += Picture(int(vPicture.x + 0.5), vLocal.xy + 0.5, vPicture.y);
 #endif

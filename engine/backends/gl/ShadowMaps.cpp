@@ -19,47 +19,111 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 constexpr float kNear = 0.15f;  // the lamp's own housing stays out of its picture
+
+struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    void Mix(const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    }
+};
 }  // namespace
 
 bool ShadowMaps::Init(std::string& error) {
     if (!shader_.Build(kVertex, kFragment, error)) return false;
     viewProj_ = shader_.Uniform("uViewProj");
-    glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize * kCount, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                 nullptr);
-    // Compared in the sampler, four taps blended: soft-edged shadows for one fetch.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        error = "the shadow depth target is not complete";
-        return false;
+    glGenTextures(2, depth_);
+    glGenFramebuffers(2, fbo_);
+    for (int layer : {kLive, kStill}) {
+        glBindTexture(GL_TEXTURE_2D, depth_[layer]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize * kCount, kSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        // Compared in the sampler, four taps blended: soft-edged shadows for one fetch.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, layer == kLive ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, layer == kLive ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (layer == kLive) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_[layer]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_[layer], 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            error = "the shadow depth target is not complete";
+            return false;
+        }
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenBuffers(1, &instances_);
     return true;
 }
 
 ShadowMaps::~ShadowMaps() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depth_) glDeleteTextures(1, &depth_);
+    glDeleteFramebuffers(2, fbo_);
+    glDeleteTextures(2, depth_);
     if (instances_) glDeleteBuffers(1, &instances_);
 }
 
+void ShadowMaps::SetShapes(std::vector<GLuint> vertexArrays, std::vector<GLsizei> vertexCounts) {
+    vertexArrays_ = std::move(vertexArrays);
+    vertexCounts_ = std::move(vertexCounts);
+    still_.assign(vertexArrays_.size(), {});
+    moving_.assign(vertexArrays_.size(), {});
+}
+
+void ShadowMaps::Begin(Layer layer, int index) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[layer]);
+    glViewport(index * kSize, 0, kSize, kSize);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(index * kSize, 0, kSize, kSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // thin walls and open shapes shadow from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+}
+
+int ShadowMaps::DrawShapes(const glm::mat4& viewProj, const std::vector<std::vector<glm::mat4>>& models) {
+    int calls = 0;
+    shader_.Use();
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (size_t s = 0; s < models.size(); ++s) {
+        if (models[s].empty()) continue;
+        glBindVertexArray(vertexArrays_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models[s].size() * sizeof(glm::mat4)), models[s].data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], static_cast<GLsizei>(models[s].size()));
+        ++calls;
+    }
+    return calls;
+}
+
+int ShadowMaps::DrawPosed(const glm::mat4& viewProj, const std::vector<const PosedCaster*>& posed) {
+    if (posed.empty()) return 0;
+    shader_.Use();
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (const PosedCaster* p : posed) {
+        glBindVertexArray(p->vertexArray);
+        if (p->buffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, p->buffer);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, p->stride, reinterpret_cast<void*>(p->offset));
+        }
+        // Its vertex array has no instances: the model matrix is a constant attribute.
+        for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(5 + c), glm::value_ptr(p->model[c]));
+        glDrawArrays(GL_TRIANGLES, 0, p->vertexCount);
+    }
+    return static_cast<int>(posed.size());
+}
+
 int ShadowMaps::Draw(int index, const View& view, const std::vector<std::vector<Caster>>& casters,
-                     const std::vector<GLuint>& vertexArrays, const std::vector<GLsizei>& vertexCounts) {
+                     const std::vector<PosedCaster>& posed) {
     glm::vec3 dir = glm::normalize(view.direction);
     glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     float fov = std::clamp(view.coneDegrees, 30.0f, 150.0f);
@@ -70,44 +134,52 @@ int ShadowMaps::Draw(int index, const View& view, const std::vector<std::vector<
                      glm::scale(glm::mat4(1), glm::vec3(0.5f / kCount, 0.5f, 0.5f));
     lookup_[index] = tile * viewProj;
 
-    models_.resize(casters.size());
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, size_t bytes) {
-        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-    };
-    mix(&viewProj, sizeof viewProj);
-    for (size_t s = 0; s < casters.size(); ++s) {
-        models_[s].clear();
+    auto inReach = [&](glm::vec3 centre, float radius) { return glm::length(centre - view.position) - radius < view.range; };
+    Hash still, live;
+    still.Mix(&viewProj, sizeof viewProj);
+    bool anyMoving = false;
+    for (size_t s = 0; s < casters.size() && s < still_.size(); ++s) {
+        still_[s].clear();
+        moving_[s].clear();
         for (const Caster& c : casters[s])
-            if (glm::length(glm::vec3(c.model[3]) - view.position) - c.radius < view.range) models_[s].push_back(c.model);
-        mix(&s, sizeof s);
-        mix(models_[s].data(), models_[s].size() * sizeof(glm::mat4));
+            if (inReach(glm::vec3(c.model[3]), c.radius)) (c.moving ? moving_ : still_)[s].push_back(c.model);
+        still.Mix(&s, sizeof s);
+        still.Mix(still_[s].data(), still_[s].size() * sizeof(glm::mat4));
+        live.Mix(moving_[s].data(), moving_[s].size() * sizeof(glm::mat4));
+        anyMoving = anyMoving || !moving_[s].empty();
     }
-    if (hash == drawn_[index]) return 0;
-    drawn_[index] = hash;
+    posed_.clear();
+    for (const PosedCaster& p : posed)
+        if (inReach(p.centre, p.radius)) {
+            posed_.push_back(&p);
+            live.Mix(&p.model, sizeof p.model);
+            live.Mix(p.pose, static_cast<size_t>(p.poseCount) * sizeof(glm::mat4));
+        }
+    anyMoving = anyMoving || !posed_.empty();
+    live.Mix(&still.value, sizeof still.value);
+    if (live.value == drawn_[index]) return 0;
+    drawn_[index] = live.value;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(index * kSize, 0, kSize, kSize);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(index * kSize, 0, kSize, kSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // thin walls and open shapes shadow from either side
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    shader_.Use();
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     int calls = 0;
-    for (size_t s = 0; s < casters.size(); ++s) {
-        const std::vector<glm::mat4>& models = models_[s];
-        if (models.empty()) continue;
-        glBindVertexArray(vertexArrays[s]);
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
-                     GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts[s], static_cast<GLsizei>(models.size()));
-        ++calls;
+    if (!anyMoving) {
+        // Nothing moves: the still casters go straight into the map, and the still layer is
+        // left to be drawn when something moves again.
+        Begin(kLive, index);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        calls += DrawShapes(viewProj, still_);
+        stillDrawn_[index] = 0;
+    } else {
+        if (still.value != stillDrawn_[index]) {
+            stillDrawn_[index] = still.value;
+            Begin(kStill, index);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            calls += DrawShapes(viewProj, still_);
+        }
+        Begin(kLive, index);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[kStill]);
+        int x = index * kSize;
+        glBlitFramebuffer(x, 0, x + kSize, kSize, x, 0, x + kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        calls += 1 + DrawShapes(viewProj, moving_) + DrawPosed(viewProj, posed_);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
