@@ -99,15 +99,20 @@ void GlRenderer::Render() {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, sceneSize_.x, sceneSize_.y);
         drawCalls_ = scene_.Draw(rt, sceneSize_, effect.shake, mode.shadows);
-        glBindFramebuffer(GL_FRAMEBUFFER, gradeFbo_);
+        // A window no bigger than the scene gets the graded picture straight: nothing to scale.
+        bool scaled = sceneSize_ != size_;
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? gradeFbo_ : 0);
         PostPass::Scare scare{glm::vec4(effect.flashColor, effect.flash), glm::vec4(effect.tint, effect.shift)};
         post_.Grade(sceneColor_, sceneSize_, rt.renderSettings(), scare, mode.gamma, rt.time.unscaledTime, cover.veil);
-        // Nearest: whole, hard-edged pixels. A textured triangle costs llvmpipe less than a
-        // framebuffer blit does, and it leaves every window pixel written: no clear needed.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, size_.x, size_.y);
-        post_.Upscale(gradeColor_);
-        drawCalls_ += 2;
+        ++drawCalls_;
+        if (scaled) {
+            // Nearest: whole, hard-edged pixels. A textured triangle costs llvmpipe less than a
+            // framebuffer blit does, and it leaves every window pixel written: no clear needed.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, size_.x, size_.y);
+            post_.Upscale(gradeColor_);
+            ++drawCalls_;
+        }
     }
     if (uiReady_) drawCalls_ += ui_.Draw(size_);
 }
