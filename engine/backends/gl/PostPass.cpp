@@ -18,6 +18,19 @@ void main() {
 }
 )";
 
+// The grade's pixel coordinates come interpolated: on llvmpipe that is cheaper than gl_FragCoord.
+const char* kGradeVertex = R"(
+uniform vec2 uSize;
+out vec2 vUV;
+out vec2 vPixel;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    vPixel = p * uSize;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // Every colour step before the vignette (saturation, contrast, tint, a scare's shift and
 // flash) is affine in the pixel and its luma, so the program gets them folded into three
 // vectors: a scare costs nothing more than a calm frame.
@@ -27,10 +40,11 @@ uniform vec3 uColorScale;
 uniform vec3 uLumaScale;
 uniform vec3 uOffset;
 uniform vec2 uGrade;      // grain, vignette
-uniform vec2 uInvSize;
 uniform uint uGrainSeed;
 uniform float uGamma;     // one over the player's brightness
 uniform vec4 uVeil;       // added colour, how much of the picture is kept
+in vec2 vUV;
+in vec2 vPixel;
 out vec4 fragColor;
 
 const float kLevels = 31.0;  // five bits a channel: a little banding is the look
@@ -53,12 +67,12 @@ float Grain(ivec2 p) {
 }
 
 void main() {
-    ivec2 cell = ivec2(gl_FragCoord.xy);
-    vec3 c = texelFetch(uScene, cell, 0).rgb;
+    ivec2 cell = ivec2(vPixel);
+    vec3 c = texture(uScene, vUV).rgb;
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     c = c * uColorScale + (luma * uLumaScale + uOffset);
 
-    vec2 q = gl_FragCoord.xy * uInvSize - 0.5;
+    vec2 q = vUV - 0.5;
     c = clamp(c * (1.0 - uGrade.y * dot(q, q) * 2.2), 0.0, 1.0);
 #ifdef GAMMA
     c = pow(c, vec3(uGamma));
@@ -81,12 +95,12 @@ void main() { fragColor = texture(uPicture, vUV); }
 }  // namespace
 
 bool PostPass::Grader::Build(const char* defines, std::string& error) {
-    if (!shader.Build(kVertex, kGradeFragment, error, defines)) return false;
+    if (!shader.Build(kGradeVertex, kGradeFragment, error, defines)) return false;
     colorScale = shader.Uniform("uColorScale");
     lumaScale = shader.Uniform("uLumaScale");
     offset = shader.Uniform("uOffset");
     grading = shader.Uniform("uGrade");
-    invSize = shader.Uniform("uInvSize");
+    size = shader.Uniform("uSize");
     grainSeed = shader.Uniform("uGrainSeed");
     gamma = shader.Uniform("uGamma");
     veil = shader.Uniform("uVeil");
@@ -127,7 +141,7 @@ void PostPass::Grade(GLuint scene, glm::ivec2 sceneSize, const RenderSettings& r
     glUniform3fv(g.lumaScale, 1, &lumaScale.x);
     glUniform3fv(g.offset, 1, &offset.x);
     glUniform2f(g.grading, rs.grain, rs.vignette);
-    glUniform2f(g.invSize, 1.0f / static_cast<float>(sceneSize.x), 1.0f / static_cast<float>(sceneSize.y));
+    glUniform2f(g.size, static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y));
     glUniform1f(g.gamma, inverseGamma);
     glUniform4f(g.veil, veil.add.r, veil.add.g, veil.add.b, veil.keep);
     // The grain changes at film speed, and the same moment of a scripted run shows the same grain.

@@ -41,7 +41,7 @@ public:
 private:
     struct Grader {
         GlShader shader;
-        GLint colorScale = -1, lumaScale = -1, offset = -1, grading = -1, grainSeed = -1, invSize = -1, gamma = -1,
+        GLint colorScale = -1, lumaScale = -1, offset = -1, grading = -1, grainSeed = -1, size = -1, gamma = -1,
               veil = -1;
         bool Build(const char* defines, std::string& error);
     };
