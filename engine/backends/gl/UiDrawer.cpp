@@ -143,7 +143,13 @@ void UiDrawer::Text(const Label& label, const ScreenRect& rect) {
     Runtime* rt = Runtime::CurrentOrNull();
     std::string text = rt ? rt->strings.Translate(label.text) : label.text;
     std::vector<StyledRun> runs = label.richText ? ParseRichText(text, base) : std::vector<StyledRun>{{text, base}};
-    for (const PlacedGlyph& g : LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_))
+    const std::vector<PlacedGlyph> glyphs = LayOutText(atlas_, runs, rect, static_cast<int>(label.alignment), scale_);
+    // Light text gets a soft dark shadow under it, so it still reads over a bright floor or a lamp.
+    const glm::vec2 drop(std::max(1.0f, std::round(1.5f * scale_)));
+    for (const PlacedGlyph& g : glyphs)
+        if (g.color.a > 0 && glm::dot(glm::vec3(g.color), glm::vec3(0.299f, 0.587f, 0.114f)) > 0.5f)
+            Quad(g.min + drop, g.max + drop, g.uvMin, g.uvMax, {0, 0, 0, 0.6f * g.color.a});
+    for (const PlacedGlyph& g : glyphs)
         if (g.color.a > 0) Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
 }
 
