@@ -21,8 +21,6 @@ namespace engine::gl {
 namespace {
 // Bounding-sphere radius of each shape at scale 1, in MeshShape order.
 constexpr float kRadius[SceneDrawer::kShapeCount] = {0.87f, 1.12f, 0.5f, 7.08f, 0.71f};
-// Where a directional light stands in the shader: far enough that its rays are parallel.
-constexpr float kFarAway = 1e6f;
 }  // namespace
 
 bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
@@ -38,6 +36,7 @@ bool SceneDrawer::Program::Build(bool pictures, std::string& error) {
     shadowLights = shader.Uniform("uShadowLights");
     shadowLookup = shader.Uniform("uShadowLookup");
     time = shader.Uniform("uTime");
+    sunColor = shader.Uniform("uSunColor");
     shader.Use();
     glUniform1i(shader.Uniform("uTextures"), 0);
     glUniform1i(shader.Uniform("uShadowMap"), 1);
@@ -117,25 +116,29 @@ Camera* SceneDrawer::MainCamera(Runtime& rt) {
 void SceneDrawer::GatherLights(Runtime& rt, glm::vec3 eye, const glm::vec4 (&planes)[6], float fogLimit,
                                bool shadows) {
     lights_.clear();
+    suns_.clear();
     for (Light* l : rt.instances().Live<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         Transform* t = l->transform();
         glm::vec3 at = t->position();
-        float distance = l->type == Light::Type::Directional ? -1 : glm::length(at - eye);
-        if (l->type != Light::Type::Directional) {
-            // A light whose reach is out of view, or lost in the fog, adds nothing to the frame.
-            bool outside = distance - l->range > fogLimit;
-            for (const glm::vec4& pl : planes)
-                if (glm::dot(glm::vec3(pl), at) + pl.w < -l->range) outside = true;
-            if (outside) continue;
+        // The moon shines straight down, on everything alike.
+        if (l->type == Light::Type::Directional) {
+            if (suns_.size() < kSuns) suns_.push_back(glm::vec3(l->color) * l->intensity);
+            continue;
         }
+        float distance = glm::length(at - eye);
+        // A light whose reach is out of view, or lost in the fog, adds nothing to the frame.
+        bool outside = distance - l->range > fogLimit;
+        for (const glm::vec4& pl : planes)
+            if (glm::dot(glm::vec3(pl), at) + pl.w < -l->range) outside = true;
+        if (outside) continue;
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
         // A point light looks straight down: the ceiling bulb and the lamp post shadow the floor.
         bool spot = l->type == Light::Type::Spot;
         lights_.push_back({l, glm::vec4(at, std::max(l->range, 0.01f)),
                            glm::vec4(glm::vec3(l->color) * l->intensity, static_cast<float>(l->type)),
                            glm::vec4(spot ? t->forward() : glm::vec3(0, -1, 0), cosHalf), distance,
-                           l->shadows && l->type != Light::Type::Directional, -1, spot ? l->spotAngle + 10 : 150.0f});
+                           l->shadows, -1, spot ? l->spotAngle + 10 : 150.0f});
     }
     std::stable_sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.eyeDistance < b.eyeDistance; });
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
@@ -167,7 +170,7 @@ glm::vec4 SceneDrawer::LightsFor(glm::vec3 centre, float radius) const {
     int n = 0;
     for (size_t i = 0; i < lights_.size() && n < kLightsPerShape; ++i) {
         const LightNow& l = lights_[i];
-        if (l.color.w < 1.5f && glm::length(glm::vec3(l.pos) - centre) - radius > l.pos.w) continue;
+        if (glm::length(glm::vec3(l.pos) - centre) - radius > l.pos.w) continue;
         chosen[n++] = static_cast<float>(l.slot);
     }
     return chosen;
@@ -180,8 +183,7 @@ void SceneDrawer::Upload(const Program& p) const {
     for (const LightNow& l : lights_) {
         glm::vec3 way(l.dir);
         auto type = static_cast<Light::Type>(l.color.w);
-        if (type == Light::Type::Directional) pos[l.slot] = glm::vec4(-way * kFarAway, 0);
-        else pos[l.slot] = glm::vec4(glm::vec3(l.pos), 1 / (l.pos.w * l.pos.w));
+        pos[l.slot] = glm::vec4(glm::vec3(l.pos), 1 / (l.pos.w * l.pos.w));
         // The cone fades in over its outer quarter.
         float edge = type == Light::Type::Spot ? l.dir.w : -2.0f;
         color[l.slot] = glm::vec4(glm::vec3(l.color), type == Light::Type::Spot ? edge + (1 - edge) * 0.25f : -1.5f);
@@ -191,6 +193,9 @@ void SceneDrawer::Upload(const Program& p) const {
     glUniform4fv(p.lightColor, kMaxLights + 1, glm::value_ptr(color[0]));
     glUniform4fv(p.lightDir, kMaxLights + 1, glm::value_ptr(dir[0]));
     glUniform1i(p.shadowLights, shadowMaps_);
+    glm::vec3 suns[kSuns] = {};
+    std::copy(suns_.begin(), suns_.end(), suns);
+    glUniform3fv(p.sunColor, kSuns, glm::value_ptr(suns[0]));
     glm::mat4 lookups[ShadowMaps::kCount];
     for (int i = 0; i < ShadowMaps::kCount; ++i) lookups[i] = shadows_.lookup(i);
     glUniformMatrix4fv(p.shadowLookup, ShadowMaps::kCount, GL_FALSE, glm::value_ptr(lookups[0]));
@@ -348,6 +353,7 @@ void SceneDrawer::SetFrameUniforms(const GlShader& shader) const {
     locations.lightDir = shader.Uniform("uLightDir");
     locations.shadowLights = shader.Uniform("uShadowLights");
     locations.shadowLookup = shader.Uniform("uShadowLookup");
+    locations.sunColor = shader.Uniform("uSunColor");
     glUniform1i(shader.Uniform("uShadowMap"), 1);
     Upload(locations);
 }

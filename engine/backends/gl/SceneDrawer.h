@@ -65,7 +65,7 @@ private:
     struct Program {
         GlShader shader;
         GLint viewProj = -1, camera = -1, ambient = -1, reflection = -1, fog = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, shadowLights = -1, shadowLookup = -1, time = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, shadowLights = -1, shadowLookup = -1, time = -1, sunColor = -1;
         bool Build(bool pictures, std::string& error);
     };
     struct LightNow {
@@ -86,6 +86,8 @@ private:
     std::array<GLsizei, kShapeCount> vertexCount_{};
     std::array<Batch, 2 * kShapeCount> batches_;  // [shape] plain, [kShapeCount + shape] with a picture
     std::vector<LightNow> lights_;  // nearest the eye first
+    static constexpr int kSuns = 2;
+    std::vector<glm::vec3> suns_;   // the directional lights' colours (they shine straight down)
     int shadowMaps_ = 0;
     TextureLibrary textures_;
     struct Frame {

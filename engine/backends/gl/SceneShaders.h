@@ -3,17 +3,17 @@
 
 namespace engine::gl {
 
-// Lighting with flat (per-face) normals; point, spot and directional lights with a smooth
-// fall-off to zero at their range; exponential-squared fog towards the fog colour. Shapes are
-// lit per pixel; posed models (SKINNED), whose triangles are a few pixels each at our
+// Lighting with flat (per-face) normals; point and spot lights with a smooth fall-off to zero
+// at their range, and directional ones (the moon, straight down, no highlight) that light a face
+// alike all over, so they are found per corner; exponential-squared fog towards the fog colour.
+// Shapes are lit per pixel; posed models (SKINNED), whose triangles are a few pixels each at our
 // resolution, per corner. Software GL runs both sides of a branch that goes differently for
 // pixels of one block, so the video picture is compiled only into the program for screens
 // (PICTURES), each shape loops over its own lights only (up to four), and no pixel asks which
 // kind of light it has.
 inline const char* kSceneLighting = R"(
 #define MAX_LIGHTS 17
-// One formula for every kind of light: a directional light is a point light far away that
-// reaches everywhere, a point light a spot whose cone takes in everything.
+// One formula for point lights and spots: a point light is a spot whose cone takes in everything.
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w one over the range squared
 uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour times intensity, w cosine where the cone is at full strength
 uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, w cosine where the cone ends
@@ -21,6 +21,9 @@ uniform vec3 uCamera;
 uniform float uReflection;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowLights;             // the first lights have the shadow maps of their own index
+uniform vec3 uSunColor[2];             // directional lights, shining straight down: the same over a face
+
+vec3 Sunlight(vec3 n) { return max(n.y, 0.0) * (uSunColor[0] + uSunColor[1]); }
 
 // 1 lit, 0 in shadow; outside the light's picture counts as lit. The picture's outermost texels
 // count as outside too: the four blended taps there reach into the other light's picture (or the
@@ -98,6 +101,7 @@ out vec3 vDiffuse;
 out vec3 vSpecular;
 #else
 flat out ivec4 vLights;
+flat out vec3 vSun;
 out vec3 vNormal;
 // Where the point lies in each shadow map, lifted off its surface along the normal. The lookup is
 // projective, so it is found per corner and divided per pixel.
@@ -125,7 +129,9 @@ void main() {
     ivec4 lights = ivec4(iLights + 0.5);
 #ifdef SKINNED
     Lighting(world.xyz, normal, lights, shadow0, shadow1, vDiffuse, vSpecular);
+    vDiffuse += Sunlight(normal);
 #else
+    vSun = Sunlight(normal);
     if (iMaterial.y > 0.0) {
         mat3 m = mat3(iModel);
         vec2 metres = aUV * vec2(aUAxis.w * length(m * aUAxis.xyz), aVAxis.w * length(m * aVAxis.xyz));
@@ -157,6 +163,7 @@ in vec3 vDiffuse;
 in vec3 vSpecular;
 #else
 flat in ivec4 vLights;                 // this shape's lights
+flat in vec3 vSun;
 in vec3 vNormal;
 in vec4 vShadow0;
 in vec4 vShadow1;
@@ -194,6 +201,7 @@ void main() {
 #else
     vec3 diffuse, specular;
     Lighting(vWorld, vNormal, vLights, vShadow0, vShadow1, diffuse, specular);
+    diffuse += vSun;
 #endif
     vec3 lit = base * (uAmbient + diffuse) + specular + vEmissive;
 #ifdef PICTURES
