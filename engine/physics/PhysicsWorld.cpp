@@ -35,13 +35,15 @@ bool LayersMeet(const Collider* a, const Collider* b) {
 }
 
 // Only pairs with a trigger in them, on layers that meet, are worth tracking; solid colliders
-// do not respond.
+// do not respond. The broadphase asks for every pair of overlapping boxes after each move (a
+// bunched crowd's boxes overlap by the thousand), so the layers ride on the proxies and most
+// pairs are turned down without a look at their colliders.
 struct TriggerPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        Collider* ca = ColliderOf(a);
-        Collider* cb = ColliderOf(b);
-        if (ca->gameObject() == cb->gameObject()) return false;
-        return (IsTrigger(a) || IsTrigger(b)) && LayersMeet(ca, cb);
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        if (!IsTrigger(a) && !IsTrigger(b)) return false;
+        return ColliderOf(a)->gameObject() != ColliderOf(b)->gameObject();
     }
     // The flag as it was when the collider was last added, kept on the Bullet object.
     static bool IsTrigger(const btBroadphaseProxy* p) {
@@ -111,12 +113,14 @@ struct PhysicsWorld::Impl {
     std::vector<const btDbvtNode*> stack;
     uint64_t syncedEpoch = ~0ull;
     uint64_t syncedLayers = ~0ull;
+    uint64_t syncedMatrix = Layers::MatrixEpoch();
     int64_t syncedFrame = -1;
     bool quiet = false;
 
     void Pose(Collider* c, bool checkShape);
     void Refresh(Collider* c);  // shape, trigger flag and pose
     void Readd(Collider* c);    // the broadphase proposes its pairs afresh
+    void Enter(Collider* c);    // into the broadphase, with its layer's matrix row
     void File(Collider* c);     // into the list of its layer
     void Unfile(Collider* c);
     void Sync();
@@ -187,10 +191,14 @@ void PhysicsWorld::Impl::Pose(Collider* c, bool checkShape) {
     if (b.inWorld) world.updateSingleAabb(&b.object);
 }
 
-void PhysicsWorld::Impl::Readd(Collider* c) {
+void PhysicsWorld::Impl::Enter(Collider* c) {
     PhysicsBody& b = *c->body_;
-    world.removeCollisionObject(&b.object);
-    world.addCollisionObject(&b.object);
+    world.addCollisionObject(&b.object, static_cast<int>(1u << b.layer), static_cast<int>(Layers::CollisionMask(b.layer)));
+}
+
+void PhysicsWorld::Impl::Readd(Collider* c) {
+    world.removeCollisionObject(&c->body_->object);
+    Enter(c);
 }
 
 void PhysicsWorld::Impl::Refresh(Collider* c) {
@@ -233,6 +241,11 @@ void PhysicsWorld::Impl::MakeRoomForPairs() {
 void PhysicsWorld::Impl::Sync() {
     uint64_t epoch = Transform::ChangeEpoch();
     bool newFrame = time.frameCount != syncedFrame;
+    if (uint64_t matrix = Layers::MatrixEpoch(); matrix != syncedMatrix) {
+        // Which layers meet changed: every proxy takes its row afresh, and its pairs with it.
+        syncedMatrix = matrix;
+        for (Collider* c : colliders) Readd(c);
+    }
     if (uint64_t layers = GameObject::LayerEpoch(); layers != syncedLayers) {
         syncedLayers = layers;
         for (Collider* c : colliders)
@@ -270,7 +283,7 @@ void PhysicsWorld::Add(Collider* c) {
     b.index = impl_->colliders.size();
     impl_->colliders.push_back(c);
     impl_->File(c);
-    impl_->world.addCollisionObject(&b.object);
+    impl_->Enter(c);
     impl_->fresh.emplace_back(c);
     impl_->MakeRoomForPairs();
 }
@@ -296,13 +309,7 @@ void PhysicsWorld::Remove(Collider* c) {
     for (auto& p : ended) impl_->Exit(p);
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    Layers::IgnoreLayerCollision(a, b, ignore);
-    if (ignore || a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) return;
-    // Pairs the broadphase was told to skip may stand now: it proposes those layers' afresh.
-    for (int layer : {a, b})
-        for (Collider* c : impl_->byLayer[static_cast<size_t>(layer)]) impl_->Readd(c);
-}
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { Layers::IgnoreLayerCollision(a, b, ignore); }
 
 void PhysicsWorld::BeforeSceneUnload() { impl_->quiet = true; }
 

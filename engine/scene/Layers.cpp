@@ -79,13 +79,17 @@ std::array<uint32_t, Layers::kCount>& Matrix() {
     }();
     return rows;
 }
+uint64_t matrixEpoch = 0;
 }  // namespace
+
+uint64_t Layers::MatrixEpoch() { return matrixEpoch; }
 
 uint32_t Layers::CollisionMask(int layer) { return Matrix()[static_cast<size_t>(layer & 31)]; }
 
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
     auto& rows = Matrix();
+    ++matrixEpoch;
     if (ignore) {
         rows[static_cast<size_t>(a)] &= ~(1u << b);
         rows[static_cast<size_t>(b)] &= ~(1u << a);
@@ -98,6 +102,7 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool Layers::Load(const Assets& assets, std::string& error) {
     Names() = BuiltInNames();
     Matrix().fill(~0u);
+    ++matrixEpoch;
     if (!assets.Exists("layers.json")) return true;
     nlohmann::json doc;
     if (!assets.ReadJson("layers.json", doc, error)) return false;

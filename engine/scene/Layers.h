@@ -25,6 +25,8 @@ struct Layers {
     static bool Collide(int a, int b) { return (CollisionMask(a) >> (b & 31)) & 1u; }
     static uint32_t CollisionMask(int layer);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    // Counts the changes to which layers meet, so a world can tell its copies are out of date.
+    static uint64_t MatrixEpoch();
     // The game's layers: the runtime's own ("Default", "TransparentFX", "Ignore Raycast",
     // "Water", "UI") and the names in the assets' "layers.json" ("names": {"Player": 9}), every
     // layer meeting every other less the file's "ignoreCollisions". False (with the reason) for

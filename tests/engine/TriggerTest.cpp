@@ -194,6 +194,13 @@ TEST_F(Triggers, LayersKeptApartDoNotPairUntilAskedTo) {
     EXPECT_EQ(Step(), (Log{"first enter second", "second enter first"}));
     physics().IgnoreLayerCollision(character, character);
     EXPECT_EQ(Step(), (Log{"first exit second", "second exit first"}));
+
+    // The layers' own table changed behind the world's back (a second runtime reading the
+    // layer file): the standing colliders follow it all the same.
+    Layers::IgnoreLayerCollision(character, character, false);
+    EXPECT_EQ(Step(), (Log{"first enter second", "second enter first"}));
+    Layers::IgnoreLayerCollision(character, character);
+    EXPECT_EQ(Step(), (Log{"first exit second", "second exit first"}));
 }
 
 // A character is many components, each of which may hear its triggers: walking in and out
