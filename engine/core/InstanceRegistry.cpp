@@ -20,11 +20,6 @@ void CloseUp(Entries& entries, Slot slotOf) {
 InstanceRegistry::InstanceRegistry() = default;
 InstanceRegistry::~InstanceRegistry() = default;
 
-size_t InstanceRegistry::NextTypeId() {
-    static size_t next = 0;
-    return next++;
-}
-
 InstanceRegistry::TypeList& InstanceRegistry::AddList(size_t typeId, Cast cast) {
     if (listOfType_.size() <= typeId) listOfType_.resize(typeId + 1, -1);
     const auto index = static_cast<uint32_t>(lists_.size());

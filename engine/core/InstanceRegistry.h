@@ -105,19 +105,13 @@ private:
         std::vector<std::pair<uint32_t, std::ptrdiff_t>> lists;  // list, offset of the listed type
     };
 
-    static size_t NextTypeId();
-    template <class T>
-    static size_t TypeId() {
-        static const size_t id = NextTypeId();
-        return id;
-    }
     template <class T>
     static void* CastTo(Component* c) {
         return dynamic_cast<T*>(c);
     }
     template <class T>
     TypeList& ListFor() {
-        const size_t id = TypeId<T>();
+        const size_t id = detail::CastTypeId<T>();
         if (id < listOfType_.size() && listOfType_[id] >= 0) return *lists_[static_cast<size_t>(listOfType_[id])];
         return AddList(id, &CastTo<T>);
     }
