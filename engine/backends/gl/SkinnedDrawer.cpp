@@ -44,17 +44,17 @@ const SkinnedDrawer::Gpu& SkinnedDrawer::Upload(const std::shared_ptr<const Mode
     if (gpu.vao) Free(gpu);
     gpu.model = model;
     // The triangles of one picture together, so that each picture is one draw.
+    // A surface's own picture, or -1 for the library's white.
+    auto imageOf = [&](const ModelSurface& s) {
+        return s.image >= 0 && static_cast<size_t>(s.image) < model->images.size() ? s.image : -1;
+    };
     std::vector<int> images;
-    for (const ModelSurface& s : model->surfaces) {
-        bool own = s.image >= 0 && static_cast<size_t>(s.image) < model->images.size();
-        int image = own ? s.image : -1;
-        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
-    }
+    for (const ModelSurface& s : model->surfaces)
+        if (std::find(images.begin(), images.end(), imageOf(s)) == images.end()) images.push_back(imageOf(s));
     for (int image : images) {
         Run run{image, static_cast<GLint>(gpu.ordered.size()), 0};
         for (const ModelSurface& s : model->surfaces) {
-            bool own = s.image >= 0 && static_cast<size_t>(s.image) < model->images.size();
-            if ((own ? s.image : -1) != image || s.first + s.count > model->vertices.size()) continue;
+            if (imageOf(s) != image || s.first + s.count > model->vertices.size()) continue;
             gpu.ordered.insert(gpu.ordered.end(), model->vertices.begin() + s.first, model->vertices.begin() + s.first + s.count);
         }
         run.count = static_cast<GLsizei>(gpu.ordered.size()) - run.first;
