@@ -1,6 +1,7 @@
 #include "engine/backends/gl/ShadowMaps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,10 +21,19 @@ void main() { fragColor = vec4(1.0); }
 )";
 constexpr float kNear = 0.15f;  // the lamp's own housing stays out of its picture
 
+// Says whether what a map shows has changed: hundreds of matrices a map every frame, so it takes
+// them eight bytes at a time.
 struct Hash {
     uint64_t value = 1469598103934665603ull;
     void Mix(const void* data, size_t bytes) {
-        for (size_t i = 0; i < bytes; ++i) value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        const auto* at = static_cast<const unsigned char*>(data);
+        for (; bytes >= 8; bytes -= 8, at += 8) {
+            uint64_t word;
+            std::memcpy(&word, at, 8);
+            value = (value ^ word) * 1099511628211ull;
+            value ^= value >> 32;
+        }
+        for (; bytes > 0; --bytes, ++at) value = (value ^ *at) * 1099511628211ull;
     }
 };
 }  // namespace
