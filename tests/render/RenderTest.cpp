@@ -44,6 +44,15 @@ struct Pixels {
             for (int x = static_cast<int>(min.x * size.x); x < static_cast<int>(max.x * size.x); ++x) n += pred(At(x, y));
         return n;
     }
+    // The mean of r + g + b over the pixels inside [min, max).
+    double Brightness(glm::vec2 min, glm::vec2 max) const {
+        double sum = 0;
+        int n = Count(min, max, [&](glm::vec3 c) {
+            sum += c.r + c.g + c.b;
+            return true;
+        });
+        return sum / std::max(n, 1);
+    }
 };
 
 // The fixture room drawn through the real window backend with SDL's offscreen driver.
@@ -374,19 +383,9 @@ TEST_F(Render, TheMainLightShadowsTheFloorUnderTheTableAndNothingElseChanges) {
     Pixels shadowed = Frame();
     // The table stands between the bulb and the floor: the floor beneath it darkens; the
     // floor near the camera, with nothing over it, stays as it was.
-    auto mean = [](const Pixels& p, glm::vec2 min, glm::vec2 max) {
-        double sum = 0;
-        int n = 0;
-        p.Count(min, max, [&](glm::vec3 c) {
-            sum += c.r + c.g + c.b;
-            ++n;
-            return true;
-        });
-        return sum / std::max(n, 1);
-    };
     glm::vec2 underMin{0.44f, 0.6f}, underMax{0.55f, 0.65f}, nearMin{0.2f, 0.92f}, nearMax{0.4f, 0.98f};
-    EXPECT_LT(mean(shadowed, underMin, underMax), mean(open, underMin, underMax) * 0.8);
-    EXPECT_NEAR(mean(shadowed, nearMin, nearMax), mean(open, nearMin, nearMax), 4.0);
+    EXPECT_LT(shadowed.Brightness(underMin, underMax), open.Brightness(underMin, underMax) * 0.8);
+    EXPECT_NEAR(shadowed.Brightness(nearMin, nearMax), open.Brightness(nearMin, nearMax), 4.0);
     light->shadows = false;
     EXPECT_NEAR(Frame().MeanLuminance(), open.MeanLuminance(), 0.5f);
 }
@@ -396,16 +395,7 @@ TEST_F(Render, APersonUnderTheMainLightThrowsAShadowOnTheFloor) {
     // left on the floor, where nothing else throws one.
     rt().Find("Ceiling Light")->GetComponent<engine::Light>()->shadows = true;
     engine::GameObject* her = rt().FindObjectOfType<engine::SkinnedMeshRenderer>(true)->gameObject();
-    auto floorLeftOfHer = [](const Pixels& p) {
-        double sum = 0;
-        int n = 0;
-        p.Count({0.2f, 0.6f}, {0.3f, 0.64f}, [&](glm::vec3 c) {
-            sum += c.r + c.g + c.b;
-            ++n;
-            return true;
-        });
-        return sum / std::max(n, 1);
-    };
+    auto floorLeftOfHer = [](const Pixels& p) { return p.Brightness({0.2f, 0.6f}, {0.3f, 0.64f}); };
     struct Case {
         bool person, shadows;
         double floor = 0;
@@ -441,16 +431,7 @@ TEST_F(Render, ThePlayersQualityAndBrightnessTakeEffectOnTheNextFrame) {
     rt().display.shadows = false;
     Pixels plain = Frame();
     glm::vec2 underMin{0.44f, 0.6f}, underMax{0.55f, 0.65f};
-    auto mean = [&](const Pixels& p) {
-        double sum = 0;
-        int n = 0;
-        p.Count(underMin, underMax, [&](glm::vec3 c) {
-            sum += c.r + c.g + c.b;
-            ++n;
-            return true;
-        });
-        return sum / std::max(n, 1);
-    };
+    auto mean = [&](const Pixels& p) { return p.Brightness(underMin, underMax); };
     EXPECT_GT(mean(plain), mean(shadowed) * 1.25) << "no shadow under the table with shadows off";
 
     float normal = plain.MeanLuminance();
